@@ -1,0 +1,96 @@
+// The conversion run of one document: parse, walk, remove hidden areas, triangulate.
+#include "drawing/svg_loader.h"
+#include "geometry/hidden_area_removal.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace korvane {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    reason = std::string("cannot open: ") + std::strerror(errno);
+    return false;
+  }
+  char block[1 << 16];
+  std::size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) contents.append(block, count);
+  if (std::ferror(file.get())) {
+    reason = std::string("cannot read: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// What the XML reader does to a file it loads itself: every CR LF and every lone CR becomes
+// LF, so positions and attribute texts are the same whichever way the file was saved.
+std::string NormaliseLineEnds(const std::string& text) {
+  std::string normalised;
+  normalised.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      normalised.push_back(text[i]);
+      continue;
+    }
+    normalised.push_back('\n');
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return normalised;
+}
+
+std::string DescribeXmlError(const TiXmlDocument& document) {
+  return "XML error at line " + std::to_string(document.ErrorRow()) + ", column " +
+         std::to_string(document.ErrorCol()) + ": " + document.ErrorDesc();
+}
+
+std::string DescribeNoShape(const std::map<std::string, int>& rejections) {
+  std::string reason = "no shape found";
+  const char* separator = " (";
+  for (const auto& [what, count] : rejections) {
+    reason += separator + std::to_string(count) + " " + what;
+    separator = ", ";
+  }
+  if (!rejections.empty()) reason += ")";
+  return reason;
+}
+
+}  // namespace
+
+bool SvgLoader::Load(const std::string& path) {
+  std::string contents;
+  if (!ReadWholeFile(path, contents, failureReason)) return false;
+  return LoadFromText(contents);
+}
+
+bool SvgLoader::LoadFromText(const std::string& documentText) {
+  TiXmlDocument document;
+  document.Parse(NormaliseLineEnds(documentText).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  if (document.Error()) {
+    failureReason = DescribeXmlError(document);
+    return false;
+  }
+  const TiXmlElement* svg = document.FirstChildElement("svg");
+  if (svg == nullptr) {
+    failureReason = "no top-level svg element";
+    return false;
+  }
+  if (!WalkGroup(*svg)) {
+    failureReason = DescribeNoShape(rejections);
+    return false;
+  }
+  RemoveHiddenAreas(*this);
+  return TessellateAll();
+}
+
+}  // namespace korvane

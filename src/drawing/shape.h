@@ -1,0 +1,23 @@
+// One filled region of the drawing with its colour and, once triangulated, its triangles.
+#pragma once
+
+#include "drawing/point_types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvane {
+
+// LDraw's direct colours are 0x2RRGGBB; a fill that cannot be read gets the base itself.
+constexpr std::int32_t kDirectColourBase = 0x2000000;
+// LDraw's "main colour"; never survives AddShape, which always sets a colour.
+constexpr std::int32_t kDefaultShapeColour = 16;
+
+struct Shape {
+  Outline outline;
+  std::int32_t colour = kDefaultShapeColour;
+  // Three consecutive points per triangle.
+  std::vector<PointD> triangles;
+};
+
+}  // namespace korvane

@@ -1,0 +1,54 @@
+// The converter's one drawing: the shapes read from an SVG document, in painter's order.
+#pragma once
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+#include "drawing/vector_drawing.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace korvane {
+
+class SvgLoader : public VectorDrawing {
+ public:
+  // Reads, walks, removes hidden areas and triangulates. On failure, failureReason says why
+  // in one phrase fit for "Korvane: <path>: <reason>".
+  bool Load(const std::string& path) override;
+  // The same run on a document already in memory (the bytes of a file).
+  bool LoadFromText(const std::string& documentText);
+
+  // The one way shapes enter the drawing; the colour comes from the element's own fill.
+  void AddShape(const FixedOutline& outline, const TiXmlElement& element);
+  void AddShape(const FixedContour& contour, const TiXmlElement& element);
+
+  // Element walk: each returns true when the element, or something inside it, added a shape.
+  bool WalkGroup(const TiXmlElement& element);
+  bool ProcessElement(const TiXmlElement& element);
+  bool ProcessSwitch(const TiXmlElement& element);
+
+  // Shape handlers: true after exactly one AddShape, false with the drawing unchanged.
+  bool ProcessPolygon(const TiXmlElement& element);
+  bool ProcessRect(const TiXmlElement& element);
+  bool ProcessCircle(const TiXmlElement& element);
+  bool ProcessPath(const TiXmlElement& element);
+
+  // Fills every shape's triangles. False (with failureReason set) only on a tessellator
+  // failure that leaves the mesh unusable.
+  bool TessellateAll();
+
+  // Index order is painter's order: a later shape lies on top.
+  std::vector<Shape> shapes;
+
+  // Why the last Load failed.
+  std::string failureReason;
+
+  // Elements that produced no shape, counted by why ("rect elements without x or y"); they
+  // travel beside the handlers' results and never change which shapes are made.
+  std::map<std::string, int> rejections;
+};
+
+}  // namespace korvane

@@ -1,0 +1,97 @@
+#include "output/triangle_writer.h"
+
+#include "drawing/svg_loader.h"
+#include "output/file_replacement.h"
+#include "output/number_format.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kWriteBufferSize = 1 << 20;
+
+std::size_t AppendText(char* out, const char* text) {
+  const std::size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return length;
+}
+
+std::size_t FormatColour(std::int32_t colour, char* out) {
+  if (colour >= kDirectColourBase)
+    return static_cast<std::size_t>(std::snprintf(out, 16, "0x%X", static_cast<unsigned>(colour)));
+  return static_cast<std::size_t>(std::snprintf(out, 16, "%d", colour));
+}
+
+std::size_t FormatVertex(const PointD& point, char* out) {
+  std::size_t length = 0;
+  out[length++] = ' ';
+  length += FormatNumber(point.x, out + length);
+  out[length++] = ' ';
+  length += FormatNumber(point.y, out + length);
+  length += AppendText(out + length, " 0");
+  return length;
+}
+
+bool WriteAll(int fileDescriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fileDescriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const PointD& b,
+                               const PointD& c, char* out) {
+  std::size_t length = AppendText(out, "3 ");
+  length += FormatColour(colour, out + length);
+  length += FormatVertex(a, out + length);
+  length += FormatVertex(b, out + length);
+  length += FormatVertex(c, out + length);
+  // LDraw files are CR LF on every platform; the bytes are written, not left to a text stream.
+  return length + AppendText(out + length, "\r\n");
+}
+
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing) {
+  std::vector<char> buffer(kWriteBufferSize);
+  std::size_t used = 0;
+  for (const Shape& shape : drawing.shapes) {
+    const std::vector<PointD>& points = shape.triangles;
+    // Only whole triangles are written; a trailing group of one or two points is dropped.
+    for (std::size_t k = 2; k < points.size(); k += 3) {
+      if (buffer.size() - used < kMaxTriangleLine) {
+        if (!WriteAll(fileDescriptor, buffer.data(), used)) return false;
+        used = 0;
+      }
+      used += FormatTriangleLine(shape.colour, points[k - 2], points[k - 1], points[k],
+                                 buffer.data() + used);
+    }
+  }
+  return WriteAll(fileDescriptor, buffer.data(), used);
+}
+
+bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason) {
+  PendingFile pending;
+  if (!CreatePendingFile(path, pending, reason)) return false;
+  if (!WriteTriangleLines(pending.fileDescriptor, drawing)) {
+    reason = std::string("cannot write the output file: ") + std::strerror(errno);
+    DiscardPendingFile(pending);
+    return false;
+  }
+  return CommitPendingFile(pending, reason);
+}
+
+}  // namespace korvane

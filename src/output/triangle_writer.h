@@ -1,0 +1,29 @@
+#pragma once
+
+#include "drawing/point_types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+class SvgLoader;
+
+// "3 0x2FF8000 " plus nine numbers and CR LF fit easily.
+constexpr std::size_t kMaxTriangleLine = 16 + 9 * 33 + 2;
+
+// One LDraw type-3 line with its CR LF. Direct colours (kDirectColourBase and above) are
+// written in hexadecimal, every other code in signed decimal. Returns its length.
+std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const PointD& b,
+                               const PointD& c, char* out);
+
+// Writes every complete triangle of every shape, in painter's order. False when a write fails.
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing);
+
+// Writes the drawing to the path without ever leaving a partial file there: the lines go to a
+// temporary file beside it, which replaces the path only once it is complete. On failure the
+// path is as it was, and reason says why.
+bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason);
+
+}  // namespace korvane

@@ -1,0 +1,41 @@
+// File and process helpers for tests that work on real files and run the real binary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
+bool FileExists(const std::string& path);
+// Names in the directory, sorted, without "." and "..".
+std::vector<std::string> ListDirectory(const std::string& path);
+// A path below tests/fixtures.
+std::string FixturePath(const std::string& name);
+
+// A fresh directory, removed with everything in it when the object goes.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int status = -1;  // the exit status, or 128 + the signal that ended the process
+  std::string standardOutput;
+  std::string standardError;
+};
+
+// Runs the built Korvane with the arguments, in the working directory given (empty: the
+// current one), with no standard input.
+RunResult RunKorvane(const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory = "");
+
+}  // namespace korvane::test

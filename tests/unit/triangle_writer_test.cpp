@@ -1,0 +1,139 @@
+#include "drawing/svg_loader.h"
+#include "output/number_format.h"
+#include "output/triangle_writer.h"
+#include "support/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace korvane {
+namespace {
+
+std::string Formatted(double value) {
+  char text[kMaxNumberText];
+  return std::string(text, FormatNumber(value, text));
+}
+
+TEST(FormatNumber, IsPercentGWithThreeDigitExponents) {
+  const std::pair<double, const char*> cases[] = {
+      {0.00003, "3e-005"},      {999999.5, "1e+006"},     {12345.67, "12345.7"},
+      {-0.28999, "-0.28999"},   {1234567, "1.23457e+006"}, {0.5, "0.5"},
+      {100, "100"},             {0, "0"},                 {0.00001, "1e-005"},
+      {123.456789, "123.457"},  {0.0001, "0.0001"},       {999999, "999999"},
+      {1e100, "1e+100"},        {-2.5e-300, "-2.5e-300"}, {10.0, "10"},
+      {5.5, "5.5"},             {1e22, "1e+022"},         {0.29, "0.29"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(Formatted(value), expected) << value;
+}
+
+TEST(FormatNumber, AgreesWithTheCLibraryApartFromTheExponentWidth) {
+  double value = 1.0 / 3.0;
+  for (int i = 0; i < 2000; ++i, value *= -1.7) {
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%g", value);
+    std::string expected = printed;
+    const std::size_t e = expected.find('e');
+    if (e != std::string::npos && expected.size() - e - 2 < 3) expected.insert(e + 2, "0");
+    EXPECT_EQ(Formatted(value), expected);
+  }
+}
+
+std::string Line(std::int32_t colour) {
+  char text[kMaxTriangleLine];
+  const PointD a{0, 0}, b{10, 0}, c{10, 5.5};
+  return std::string(text, FormatTriangleLine(colour, a, b, c, text));
+}
+
+TEST(FormatTriangleLine, WritesDirectColoursInHexAndOthersInDecimal) {
+  EXPECT_EQ(Line(0x2FF0000), "3 0x2FF0000 0 0 0 10 0 0 10 5.5 0\r\n");
+  const std::pair<std::int32_t, const char*> colours[] = {
+      {0x2000000, "0x2000000"}, {0x2FFFFFF, "0x2FFFFFF"}, {0x1FFFFFF, "33554431"},
+      {16, "16"},               {0, "0"},                 {-16777216, "-16777216"},
+      {-1, "-1"},               {0x7FFFFFFF, "0x7FFFFFFF"},
+  };
+  for (const auto& [colour, expected] : colours)
+    EXPECT_EQ(Line(colour), std::string("3 ") + expected + " 0 0 0 10 0 0 10 5.5 0\r\n");
+}
+
+SvgLoader DrawingWithPoints(std::size_t pointCount) {
+  SvgLoader drawing;
+  drawing.shapes.emplace_back().colour = 0x2000001;
+  for (std::size_t i = 0; i < pointCount; ++i)
+    drawing.shapes[0].triangles.push_back(PointD{double(i), 0});
+  return drawing;
+}
+
+std::string WrittenBytes(const SvgLoader& drawing) {
+  test::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/out.ldr";
+  std::string reason;
+  EXPECT_TRUE(WriteTriangles(path, drawing, reason)) << reason;
+  return test::ReadFile(path);
+}
+
+TEST(WriteTriangles, WritesOnlyWholeTrianglesEndingEveryLineWithCrLf) {
+  const std::string one = "3 0x2000001 0 0 0 1 0 0 2 0 0\r\n";
+  EXPECT_EQ(WrittenBytes(DrawingWithPoints(3)), one);
+  EXPECT_EQ(WrittenBytes(DrawingWithPoints(5)), one);
+  EXPECT_EQ(WrittenBytes(DrawingWithPoints(6)), one + "3 0x2000001 3 0 0 4 0 0 5 0 0\r\n");
+  EXPECT_EQ(WrittenBytes(DrawingWithPoints(2)), "");
+}
+
+TEST(WriteTriangles, FollowsPainterOrderAcrossShapes) {
+  SvgLoader drawing;
+  for (std::int32_t colour : {0x2000002, 16, 0x2000003}) {
+    Shape& shape = drawing.shapes.emplace_back();
+    shape.colour = colour;
+    shape.triangles = {{0, 0}, {1, 0}, {0, 1}};
+  }
+  drawing.shapes[1].triangles.clear();
+  EXPECT_EQ(WrittenBytes(drawing),
+            "3 0x2000002 0 0 0 1 0 0 0 1 0\r\n3 0x2000003 0 0 0 1 0 0 0 1 0\r\n");
+}
+
+TEST(WriteTriangleLines, ReportsAFailedWrite) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  EXPECT_FALSE(WriteTriangleLines(full, DrawingWithPoints(3)));
+  close(full);
+}
+
+TEST(WriteTriangles, ReplacesAnExistingFileWholeWithPlainCreatePermissions) {
+  test::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/out.ldr";
+  test::WriteFile(path, "previous contents that are longer than the new ones\n");
+  chmod(path.c_str(), 0600);
+  const mode_t previousMask = umask(022);
+  std::string reason;
+  ASSERT_TRUE(WriteTriangles(path, DrawingWithPoints(0), reason)) << reason;
+  umask(previousMask);
+  EXPECT_EQ(test::ReadFile(path), "");
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  EXPECT_EQ(test::ListDirectory(directory.path()), std::vector<std::string>{"out.ldr"});
+}
+
+TEST(WriteTriangles, FailsWithoutLeavingATemporaryFileWhenTheTargetIsADirectory) {
+  test::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/out.ldr";
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  std::string reason;
+  EXPECT_FALSE(WriteTriangles(path, DrawingWithPoints(3), reason));
+  EXPECT_NE(reason.find("Is a directory"), std::string::npos) << reason;
+  EXPECT_EQ(test::ListDirectory(directory.path()), std::vector<std::string>{"out.ldr"});
+}
+
+TEST(WriteTriangles, ReportsAMissingDirectory) {
+  std::string reason;
+  EXPECT_FALSE(WriteTriangles("/nonexistent-korvane-dir/out.ldr", DrawingWithPoints(3), reason));
+  EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+}
+
+}  // namespace
+}  // namespace korvane
