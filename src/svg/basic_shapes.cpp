@@ -1,0 +1,116 @@
+// The handlers of the three simple shape elements: polygon, rect and circle. Each builds one
+// closed contour and adds it, or adds nothing and says why in the rejection counts.
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/svg_loader.h"
+#include "svg/number_scanner.h"
+#include "svg/shape_rejection.h"
+
+namespace korvane {
+
+namespace {
+
+// The number of vertices of a circle's contour.
+constexpr int kCircleVertices = 16;
+constexpr double kPi = 3.141592653589793;
+
+bool IsPresentAndNotEmpty(const char* text) {
+  return text != nullptr && text[0] != '\0';
+}
+
+// The C library's "%lf": leading white space skipped, trailing text ("px", "%") ignored.
+bool ReadAttributeNumber(const char* text, double& number) {
+  return std::sscanf(text, "%lf", &number) == 1;
+}
+
+// Reads every named attribute in order, stopping at the first that fails. `missing` is set
+// when an attribute is absent or empty, which is checked for all of them before any reading.
+template <std::size_t count>
+bool ReadAttributeNumbers(const TiXmlElement& element, const char* const (&names)[count],
+                          double (&numbers)[count], bool& missing) {
+  const char* texts[count];
+  for (std::size_t i = 0; i < count; ++i) {
+    texts[i] = element.Attribute(names[i]);
+    if (!IsPresentAndNotEmpty(texts[i])) {
+      missing = true;
+      return false;
+    }
+  }
+  missing = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!ReadAttributeNumber(texts[i], numbers[i])) return false;
+  }
+  return true;
+}
+
+// Sixteen vertices from (cx + r, cy), clockwise on screen since y grows downwards. The angle is
+// formed as ((i * pi) * 2) / 16 so that only i * pi is inexact; the listed vertices depend on it
+// (the thirteenth x truncates to 999999 at cx 10, r 5).
+std::vector<PointD> CircleVertices(double cx, double cy, double r) {
+  std::vector<PointD> vertices;
+  vertices.reserve(kCircleVertices);
+  for (int i = 0; i < kCircleVertices; ++i) {
+    const double angle = ((i * kPi) * 2.0) * 0.0625;
+    vertices.push_back(PointD{std::cos(angle) * r + cx, std::sin(angle) * r + cy});
+  }
+  return vertices;
+}
+
+}  // namespace
+
+// No defaults: SVG's 0 for a missing x or y does not hold here. Signs are not tested, so a
+// negative size turns the rectangle over and a zero size gives a flat contour.
+bool SvgLoader::ProcessRect(const TiXmlElement& element) {
+  static const char* const kNames[] = {"x", "y", "width", "height"};
+  double numbers[4];
+  bool missing = false;
+  if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
+    return Reject(rejections, missing ? "rect elements without x, y, width or height"
+                                      : "rect elements with unreadable numbers");
+  }
+  const double x = numbers[0], y = numbers[1], width = numbers[2], height = numbers[3];
+  const std::vector<PointD> vertices = {
+      {x, y}, {width + x, y}, {width + x, height + y}, {x, height + y}};
+  FixedContour contour;
+  if (!AppendFixedPoints(vertices, contour)) return Reject(rejections, OutOfRangePhrase("rect"));
+  AddShape(contour, element);
+  return true;
+}
+
+bool SvgLoader::ProcessCircle(const TiXmlElement& element) {
+  static const char* const kNames[] = {"cx", "cy", "r"};
+  double numbers[3];
+  bool missing = false;
+  if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
+    return Reject(rejections, missing ? "circle elements without cx, cy or r"
+                                      : "circle elements with unreadable numbers");
+  }
+  FixedContour contour;
+  if (!AppendFixedPoints(CircleVertices(numbers[0], numbers[1], numbers[2]), contour)) {
+    return Reject(rejections, OutOfRangePhrase("circle"));
+  }
+  AddShape(contour, element);
+  return true;
+}
+
+// Every complete pair becomes a vertex, as read: a repeated first point stays and one pair is
+// enough. The list must start at the first character; leading blanks make it unreadable.
+bool SvgLoader::ProcessPolygon(const TiXmlElement& element) {
+  const char* points = element.Attribute("points");
+  if (!IsPresentAndNotEmpty(points)) return Reject(rejections, "polygon elements without points");
+  std::vector<PointD> vertices;
+  if (!ScanPointList(points, vertices)) {
+    return Reject(rejections, "polygon elements with unreadable points");
+  }
+  FixedContour contour;
+  if (!AppendFixedPoints(vertices, contour)) {
+    return Reject(rejections, OutOfRangePhrase("polygon"));
+  }
+  AddShape(contour, element);
+  return true;
+}
+
+}  // namespace korvane

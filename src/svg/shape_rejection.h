@@ -1,0 +1,28 @@
+// Counting why elements produced no shape, for the message of a drawing with no shape at all.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drawing/point_types.h"
+
+namespace korvane {
+
+// Counts one rejected element under `phrase` (a plural: "rect elements without x, ...") and
+// gives the handler's false result, so a handler can end with `return Reject(...)`.
+inline bool Reject(std::map<std::string, int>& rejections, const std::string& phrase) {
+  ++rejections[phrase];
+  return false;
+}
+
+// The phrase for an element whose coordinates have no fixed-point form.
+inline std::string OutOfRangePhrase(const std::string& elementName) {
+  return elementName + " elements with coordinates out of range";
+}
+
+// Converts every point, or none: false when any coordinate has no fixed-point form (not
+// finite, or too large for the clipping library), leaving `contour` as it was.
+bool AppendFixedPoints(const std::vector<PointD>& points, FixedContour& contour);
+
+}  // namespace korvane
