@@ -1,12 +1,12 @@
 #include "app/conversion_run.h"
 
-#include "app/output_path.h"
-#include "drawing/svg_loader.h"
-#include "output/triangle_writer.h"
-
 #include <sys/stat.h>
 
 #include <string>
+
+#include "app/output_path.h"
+#include "drawing/svg_loader.h"
+#include "output/triangle_writer.h"
 
 namespace korvane {
 

@@ -1,13 +1,15 @@
 // The conversion run of one document: parse, walk, remove hidden areas, triangulate.
-#include "drawing/svg_loader.h"
-#include "geometry/hidden_area_removal.h"
-
 #include <tinyxml.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "app/large_stack.h"
+#include "app/nesting_depth.h"
+#include "drawing/svg_loader.h"
+#include "geometry/hidden_area_removal.h"
 
 namespace korvane {
 
@@ -25,7 +27,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
   }
   char block[1 << 16];
   std::size_t count;
-  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) contents.append(block, count);
+  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0)
+    contents.append(block, count);
   if (std::ferror(file.get())) {
     reason = std::string("cannot read: ") + std::strerror(errno);
     return false;
@@ -74,6 +77,16 @@ bool SvgLoader::Load(const std::string& path) {
 }
 
 bool SvgLoader::LoadFromText(const std::string& documentText) {
+  if (MeasureNestingDepth(documentText) > kMaxNestingDepth) {
+    failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+    return false;
+  }
+  bool loaded = false;
+  RunOnLargeStack(kConversionStackBytes, [&] { loaded = ConvertDocument(documentText); });
+  return loaded;
+}
+
+bool SvgLoader::ConvertDocument(const std::string& documentText) {
   TiXmlDocument document;
   document.Parse(NormaliseLineEnds(documentText).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document.Error()) {

@@ -1,3 +1,5 @@
 #include "app/conversion_run.h"
 
-int main(int argc, char** argv) { return korvane::RunConversion(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+  return korvane::RunConversion(argc, argv, stdout, stderr);
+}

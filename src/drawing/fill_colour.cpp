@@ -1,10 +1,10 @@
 #include "drawing/fill_colour.h"
 
-#include "drawing/shape.h"
-
 #include <tinyxml.h>
 
 #include <cstdio>
+
+#include "drawing/shape.h"
 
 namespace korvane {
 

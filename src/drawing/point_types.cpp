@@ -13,7 +13,9 @@ std::int64_t ScaleToFixed(double value) {
 
 }  // namespace
 
-FixedPoint ToFixed(PointD point) { return FixedPoint(ScaleToFixed(point.x), ScaleToFixed(point.y)); }
+FixedPoint ToFixed(PointD point) {
+  return FixedPoint(ScaleToFixed(point.x), ScaleToFixed(point.y));
+}
 
 PointD ToPointD(FixedPoint point) {
   return PointD{static_cast<double>(point.X) / kFixedScale,
@@ -28,7 +30,9 @@ bool HasFixedForm(double value) {
   return std::isfinite(scaled) && std::fabs(scaled) < kScaledLimit;
 }
 
-bool HasFixedForm(PointD point) { return HasFixedForm(point.x) && HasFixedForm(point.y); }
+bool HasFixedForm(PointD point) {
+  return HasFixedForm(point.x) && HasFixedForm(point.y);
+}
 
 void OutlineFromFixed(Outline& outline, const FixedOutline& source) {
   outline.clear();

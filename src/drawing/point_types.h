@@ -3,7 +3,6 @@
 #pragma once
 
 #include <clipper.hpp>
-
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +20,9 @@ struct PointD {
   double y = 0.0;
 };
 
-inline bool operator==(const PointD& a, const PointD& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const PointD& a, const PointD& b) {
+  return a.x == b.x && a.y == b.y;
+}
 
 // One closed polygon; the edge from the last point back to the first is implied.
 using Contour = std::vector<PointD>;

@@ -1,10 +1,10 @@
 // One filled region of the drawing with its colour and, once triangulated, its triangles.
 #pragma once
 
-#include "drawing/point_types.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "drawing/point_types.h"
 
 namespace korvane {
 

@@ -1,13 +1,13 @@
 // The converter's one drawing: the shapes read from an SVG document, in painter's order.
 #pragma once
 
-#include "drawing/point_types.h"
-#include "drawing/shape.h"
-#include "drawing/vector_drawing.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+#include "drawing/vector_drawing.h"
 
 class TiXmlElement;
 
@@ -49,6 +49,10 @@ class SvgLoader : public VectorDrawing {
   // Elements that produced no shape, counted by why ("rect elements without x or y"); they
   // travel beside the handlers' results and never change which shapes are made.
   std::map<std::string, int> rejections;
+
+ private:
+  // Everything after the depth check, run on the conversion's own large stack.
+  bool ConvertDocument(const std::string& documentText);
 };
 
 }  // namespace korvane

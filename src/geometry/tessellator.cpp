@@ -3,6 +3,8 @@
 
 namespace korvane {
 
-bool SvgLoader::TessellateAll() { return true; }
+bool SvgLoader::TessellateAll() {
+  return true;
+}
 
 }  // namespace korvane

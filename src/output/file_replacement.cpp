@@ -54,7 +54,9 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string SystemReason(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 

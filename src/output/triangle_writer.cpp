@@ -1,15 +1,15 @@
 #include "output/triangle_writer.h"
 
-#include "drawing/svg_loader.h"
-#include "output/file_replacement.h"
-#include "output/number_format.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "drawing/svg_loader.h"
+#include "output/file_replacement.h"
+#include "output/number_format.h"
 
 namespace korvane {
 

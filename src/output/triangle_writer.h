@@ -1,10 +1,10 @@
 #pragma once
 
-#include "drawing/point_types.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "drawing/point_types.h"
 
 namespace korvane {
 

@@ -47,7 +47,9 @@ std::vector<std::string> ListDirectory(const std::string& path) {
   return names;
 }
 
-std::string FixturePath(const std::string& name) { return std::string(KORVANE_FIXTURE_DIR) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+  return std::string(KORVANE_FIXTURE_DIR) + "/" + name;
+}
 
 namespace {
 
@@ -80,7 +82,9 @@ TemporaryDirectory::TemporaryDirectory() {
   path_ = pattern;
 }
 
-TemporaryDirectory::~TemporaryDirectory() { RemoveTree(path_); }
+TemporaryDirectory::~TemporaryDirectory() {
+  RemoveTree(path_);
+}
 
 RunResult RunKorvane(const std::vector<std::string>& arguments,
                      const std::string& workingDirectory) {
@@ -101,7 +105,8 @@ RunResult RunKorvane(const std::vector<std::string>& arguments,
     std::vector<char*> argv;
     static char program[] = KORVANE_BINARY;
     argv.push_back(program);
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(program, argv.data());
     _exit(127);

@@ -1,11 +1,11 @@
-#include "drawing/fill_colour.h"
-#include "drawing/svg_loader.h"
-
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <cmath>
 #include <limits>
+
+#include "drawing/fill_colour.h"
+#include "drawing/svg_loader.h"
 
 namespace korvane {
 namespace {
@@ -17,9 +17,8 @@ struct FixedCase {
 
 TEST(ToFixed, TruncatesTowardZeroAfterTheProduct) {
   const FixedCase cases[] = {
-      {0.29, 28999},         {-0.29, -28999}, {-1.23456789, -123456}, {1.23456789, 123456},
-      {0.000019, 1},         {-0.000019, -1}, {0.1, 10000},           {0.7, 70000},
-      {10.0, 1000000},       {0.0, 0},
+      {0.29, 28999},   {-0.29, -28999}, {-1.23456789, -123456}, {1.23456789, 123456}, {0.000019, 1},
+      {-0.000019, -1}, {0.1, 10000},    {0.7, 70000},           {10.0, 1000000},      {0.0, 0},
   };
   for (const FixedCase& c : cases) {
     EXPECT_EQ(ToFixed(PointD{c.input, -c.input}).X, c.expected) << c.input;
@@ -93,13 +92,13 @@ struct FillCase {
 
 TEST(ReadFillColour, FollowsTheHexadecimalScan) {
   const FillCase cases[] = {
-      {nullptr, 0x2000000},      {"#FF8000", 0x2FF8000},       {"#ff8000", 0x2FF8000},
-      {"#000000", 0x2000000},    {"#fff", 0x2000FFF},          {"#12345678", 0x14345678},
-      {"#112345678", 0x14345678}, {"#FFFFFFFF", 0x1FFFFFF},    {"#FF8000 and more", 0x2FF8000},
-      {"none", 0x2000000},       {"red", 0x2000000},           {"rgb(255,128,0)", 0x2000000},
-      {"url(#grad)", 0x2000000}, {"#", 0x2000000},             {"#xyz", 0x2000000},
-      {"# ff", 0x20000FF},       {"#0x10", 0x2000010},         {"#-1", 0x1FFFFFF},
-      {"#+10", 0x2000010},       {"", 0x2000000},              {" #ff0000", 0x2000000},
+      {nullptr, 0x2000000},       {"#FF8000", 0x2FF8000},   {"#ff8000", 0x2FF8000},
+      {"#000000", 0x2000000},     {"#fff", 0x2000FFF},      {"#12345678", 0x14345678},
+      {"#112345678", 0x14345678}, {"#FFFFFFFF", 0x1FFFFFF}, {"#FF8000 and more", 0x2FF8000},
+      {"none", 0x2000000},        {"red", 0x2000000},       {"rgb(255,128,0)", 0x2000000},
+      {"url(#grad)", 0x2000000},  {"#", 0x2000000},         {"#xyz", 0x2000000},
+      {"# ff", 0x20000FF},        {"#0x10", 0x2000010},     {"#-1", 0x1FFFFFF},
+      {"#+10", 0x2000010},        {"", 0x2000000},          {" #ff0000", 0x2000000},
   };
   for (const FillCase& c : cases) {
     TiXmlElement element("rect");

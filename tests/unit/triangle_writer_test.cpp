@@ -1,7 +1,4 @@
-#include "drawing/svg_loader.h"
-#include "output/number_format.h"
 #include "output/triangle_writer.h"
-#include "support/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +7,10 @@
 
 #include <cstdio>
 #include <string>
+
+#include "drawing/svg_loader.h"
+#include "output/number_format.h"
+#include "support/files.h"
 
 namespace korvane {
 namespace {
@@ -21,12 +22,24 @@ std::string Formatted(double value) {
 
 TEST(FormatNumber, IsPercentGWithThreeDigitExponents) {
   const std::pair<double, const char*> cases[] = {
-      {0.00003, "3e-005"},      {999999.5, "1e+006"},     {12345.67, "12345.7"},
-      {-0.28999, "-0.28999"},   {1234567, "1.23457e+006"}, {0.5, "0.5"},
-      {100, "100"},             {0, "0"},                 {0.00001, "1e-005"},
-      {123.456789, "123.457"},  {0.0001, "0.0001"},       {999999, "999999"},
-      {1e100, "1e+100"},        {-2.5e-300, "-2.5e-300"}, {10.0, "10"},
-      {5.5, "5.5"},             {1e22, "1e+022"},         {0.29, "0.29"},
+      {0.00003, "3e-005"},
+      {999999.5, "1e+006"},
+      {12345.67, "12345.7"},
+      {-0.28999, "-0.28999"},
+      {1234567, "1.23457e+006"},
+      {0.5, "0.5"},
+      {100, "100"},
+      {0, "0"},
+      {0.00001, "1e-005"},
+      {123.456789, "123.457"},
+      {0.0001, "0.0001"},
+      {999999, "999999"},
+      {1e100, "1e+100"},
+      {-2.5e-300, "-2.5e-300"},
+      {10.0, "10"},
+      {5.5, "5.5"},
+      {1e22, "1e+022"},
+      {0.29, "0.29"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(Formatted(value), expected) << value;
 }
@@ -52,9 +65,14 @@ std::string Line(std::int32_t colour) {
 TEST(FormatTriangleLine, WritesDirectColoursInHexAndOthersInDecimal) {
   EXPECT_EQ(Line(0x2FF0000), "3 0x2FF0000 0 0 0 10 0 0 10 5.5 0\r\n");
   const std::pair<std::int32_t, const char*> colours[] = {
-      {0x2000000, "0x2000000"}, {0x2FFFFFF, "0x2FFFFFF"}, {0x1FFFFFF, "33554431"},
-      {16, "16"},               {0, "0"},                 {-16777216, "-16777216"},
-      {-1, "-1"},               {0x7FFFFFFF, "0x7FFFFFFF"},
+      {0x2000000, "0x2000000"},
+      {0x2FFFFFF, "0x2FFFFFF"},
+      {0x1FFFFFF, "33554431"},
+      {16, "16"},
+      {0, "0"},
+      {-16777216, "-16777216"},
+      {-1, "-1"},
+      {0x7FFFFFFF, "0x7FFFFFFF"},
   };
   for (const auto& [colour, expected] : colours)
     EXPECT_EQ(Line(colour), std::string("3 ") + expected + " 0 0 0 10 0 0 10 5.5 0\r\n");

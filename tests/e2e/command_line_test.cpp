@@ -1,0 +1,88 @@
+// The binary's contract with its callers: statuses, the one diagnostic line, and files that are
+// written whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/files.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr char kOneRect[] =
+    "<svg><rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#FF0000\"/></svg>";
+
+TEST(CommandLine, WithoutArgumentPrintsTheUsageBytesAndFails) {
+  TemporaryDirectory directory;
+  const RunResult result = RunKorvane({}, directory.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standardOutput, "Usage: Korvane <SVG Filename>\r\n");
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_TRUE(ListDirectory(directory.path()).empty());
+}
+
+struct LoadFailureCase {
+  const char* name;
+  const char* contents;  // null: the file does not exist
+  const char* reason;    // a part of the diagnostic after "Korvane: <path>: "
+};
+
+TEST(CommandLine, EveryLoadFailureEndsWithOneLineAndNoOutput) {
+  const LoadFailureCase cases[] = {
+      {"missing", nullptr, "cannot open: No such file or directory"},
+      {"empty", "", "XML error at line 0, column 0: Error document empty"},
+      {"malformed", "<svg><g></svg>", "XML error at line 1"},
+      {"html", "<html><svg><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></svg></html>",
+       "no top-level svg element"},
+      {"prefixed", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"/>",
+       "no top-level svg element"},
+      {"noshape", "<svg><g/><text>hello</text></svg>", "no shape found"},
+  };
+  for (const LoadFailureCase& c : cases) {
+    TemporaryDirectory directory;
+    const std::string input = directory.path() + "/" + c.name + ".svg";
+    if (c.contents != nullptr) WriteFile(input, c.contents);
+    const RunResult result = RunKorvane({input});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.standardOutput, "") << c.name;
+    const std::string prefix = "Korvane: " + input + ": ";
+    EXPECT_EQ(result.standardError.rfind(prefix + c.reason, 0), 0u) << result.standardError;
+    EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1) << c.name;
+    EXPECT_FALSE(FileExists(directory.path() + "/" + c.name + ".ldr")) << c.name;
+  }
+}
+
+TEST(CommandLine, RefusesToOverwriteItsInputUnderAnySpelling) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/drawing.ldr";
+  WriteFile(input, kOneRect);
+  const std::string linked = directory.path() + "/linked.svg";
+  ASSERT_EQ(link(input.c_str(), (directory.path() + "/linked.ldr").c_str()), 0);
+  WriteFile(linked, "unused");
+  for (const std::string& argument : {input, directory.path() + "/./drawing.ldr",
+                                      std::string("drawing.ldr"), std::string("linked.ldr")}) {
+    const RunResult result = RunKorvane({argument}, directory.path());
+    EXPECT_EQ(result.status, 1) << argument;
+    EXPECT_NE(result.standardError.find("is the input file itself"), std::string::npos)
+        << result.standardError;
+  }
+  EXPECT_EQ(ReadFile(input), kOneRect);
+}
+
+TEST(CommandLine, RefusesDocumentsNestedBeyondTheLimit) {
+  TemporaryDirectory directory;
+  std::string deep = "<svg>";
+  for (int i = 0; i < 1000000; ++i) deep += "<g>";
+  const std::string input = directory.path() + "/deep.svg";
+  WriteFile(input, deep);
+  const RunResult result = RunKorvane({input});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standardError,
+            "Korvane: " + input + ": elements nested deeper than 12000 levels\n");
+  EXPECT_FALSE(FileExists(directory.path() + "/deep.ldr"));
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,24 @@
+#include "app/nesting_depth.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(MeasureNestingDepth, CountsOnlyRealElementNesting) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"", 0},
+      {"<svg/>", 1},
+      {"<svg><g><rect/></g><g/></svg>", 3},
+      {"<?xml version=\"1.0\"?><!DOCTYPE svg><svg></svg>", 1},
+      {"<svg><!-- <g><g><g> --></svg>", 1},
+      {"<svg><![CDATA[<g><g>]]></svg>", 1},
+      {"<svg><rect title='a > b' x=\"/>\"/></svg>", 2},
+      {"<svg><g><g", 3},  // cut short: counted as open
+      {"<a></a><b><c></c></b>", 2},
+  };
+  for (const auto& [text, depth] : cases) EXPECT_EQ(MeasureNestingDepth(text), depth) << text;
+}
+
+}  // namespace
+}  // namespace korvane
