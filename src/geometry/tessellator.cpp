@@ -3,8 +3,6 @@
 
 namespace korvane {
 
-bool SvgLoader::TessellateAll() {
-  return true;
-}
+bool SvgLoader::TessellateAll() { return true; }
 
 }  // namespace korvane
