@@ -1,8 +1,147 @@
-// Placeholder until triangulation lands: keeps the library linkable.
+#include "geometry/tessellator.h"
+
+#include <type_traits>
+
 #include "drawing/svg_loader.h"
 
 namespace korvane {
 
-bool SvgLoader::TessellateAll() { return true; }
+namespace {
+
+// GLU reads a vertex's location as three consecutive doubles starting at its x.
+static_assert(std::is_standard_layout_v<Vertex3> && sizeof(Vertex3) == 3 * sizeof(double),
+              "Vertex3 must be laid out as the three doubles GLU reads");
+
+constexpr char kUnsupportedMode[] = "Unsupported mode for tesselation";
+constexpr char kNoTessellator[] = "out of memory: cannot create a tessellator";
+
+Tessellator& Owner(void* polygonData) {
+  return *static_cast<Tessellator*>(polygonData);
+}
+
+void OnVertex(void* vertexData, void* polygonData) {
+  Owner(polygonData).primitive.push_back(*static_cast<const Vertex3*>(vertexData));
+}
+
+void OnBegin(GLenum type, void* polygonData) {
+  Owner(polygonData).primitiveType = static_cast<std::int32_t>(type);
+}
+
+void OnEnd(void* polygonData) {
+  Owner(polygonData).EmitPrimitive();
+}
+
+// A vertex carries nothing but its position, so the neighbours and weights are not needed.
+void OnCombine(GLdouble coordinates[3], void* /*neighbours*/[4], GLfloat /*weights*/[4],
+               void** result, void* polygonData) {
+  std::deque<Vertex3>& store = Owner(polygonData).vertexStore;
+  store.push_back(Vertex3{coordinates[0], coordinates[1], coordinates[2]});
+  *result = &store.back();
+}
+
+template <typename Callback>
+void Register(GLUtesselator* tessellator, GLenum which, Callback callback) {
+  gluTessCallback(tessellator, which, reinterpret_cast<_GLUfuncptr>(callback));
+}
+
+bool Equal(const Vertex3& a, const Vertex3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+}  // namespace
+
+void Tessellator::Reset() {
+  primitiveType = kNoPrimitiveType;
+  // Emptied, not released, so the arrays keep their capacity from earlier shapes.
+  primitive.clear();
+  vertexStore.clear();
+  collected.clear();
+}
+
+bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& triangles) {
+  GLUtesselator* tessellator = gluNewTess();
+  if (tessellator == nullptr) {
+    failureReason = kNoTessellator;
+    return false;
+  }
+  Reset();
+  Register(tessellator, GLU_TESS_VERTEX_DATA, OnVertex);
+  Register(tessellator, GLU_TESS_BEGIN_DATA, OnBegin);
+  Register(tessellator, GLU_TESS_END_DATA, OnEnd);
+  Register(tessellator, GLU_TESS_COMBINE_DATA, OnCombine);
+  gluTessProperty(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+  gluTessBeginPolygon(tessellator, this);
+  for (const Contour& contour : outline) AddContour(tessellator, contour);
+  gluTessEndPolygon(tessellator);
+  gluDeleteTess(tessellator);
+  if (!failureReason.empty()) return false;
+
+  triangles.reserve(triangles.size() + collected.size());
+  for (const Vertex3& vertex : collected) triangles.push_back(PointD{vertex.x, vertex.y});
+  return true;
+}
+
+void Tessellator::AddContour(GLUtesselator* tessellator, const Contour& contour) {
+  gluTessBeginContour(tessellator);
+  for (const PointD& point : contour) {
+    Vertex3& stored = vertexStore.emplace_back(Vertex3{point.x, point.y, 0.0});
+    gluTessVertex(tessellator, &stored.x, &stored);
+  }
+  gluTessEndContour(tessellator);
+}
+
+void Tessellator::EmitPrimitive() {
+  // After a failure the polygon's mesh is unusable; nothing more of it is kept.
+  if (!failureReason.empty()) return;
+  const std::vector<Vertex3>& v = primitive;
+  const std::size_t n = v.size();
+  switch (primitiveType) {
+    case GL_TRIANGLES:
+      for (std::size_t i = 2; i < n; i += 3) EmitTriangle(v[i - 2], v[i - 1], v[i]);
+      break;
+    case GL_TRIANGLE_STRIP:
+      // Every odd triangle of a strip turns the other way; swapping its last two vertices
+      // gives all triangles the orientation of the strip.
+      for (std::size_t i = 2; i < n; ++i) {
+        if (i % 2 == 0) {
+          EmitTriangle(v[i - 2], v[i - 1], v[i]);
+        } else {
+          EmitTriangle(v[i - 2], v[i], v[i - 1]);
+        }
+      }
+      break;
+    case GL_TRIANGLE_FAN:
+      for (std::size_t i = 2; i < n; ++i) EmitTriangle(v[0], v[i - 1], v[i]);
+      break;
+    default:
+      failureReason = kUnsupportedMode;
+      return;
+  }
+  primitive.clear();
+}
+
+void Tessellator::EmitTriangle(const Vertex3& a, const Vertex3& b, const Vertex3& c) {
+  // Exact comparisons: a NaN coordinate is never equal to anything.
+  if (Equal(a, b) || Equal(c, a) || Equal(c, b)) return;
+  const Vertex3 u{a.x - c.x, a.y - c.y, a.z - c.z};
+  const Vertex3 v{a.x - b.x, a.y - b.y, a.z - b.z};
+  const Vertex3 w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  // Strictly positive: collinear vertices give zero, and a NaN sum fails the test too.
+  if (!(w.x * w.x + w.y * w.y + w.z * w.z > 0.0)) return;
+  collected.push_back(a);
+  collected.push_back(b);
+  collected.push_back(c);
+}
+
+bool SvgLoader::TessellateAll() {
+  Tessellator tessellator;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    if (!tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles)) {
+      failureReason = tessellator.failureReason;
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace korvane
