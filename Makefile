@@ -7,9 +7,14 @@ RELEASE := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
 DEMO := $(BUILD)/demo
 PREFIX ?= /usr/local
+DOCS_WORK := $(BUILD)/docs
+DOCS_WIDTH := 400
+# sudo only when the prefix is not ours to write.
+INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 
 PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev libglu1-mesa-dev \
-            libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time
+            libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
+            libpng-dev leocad xvfb
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke bench docs install clean
@@ -35,8 +40,23 @@ demo: release
 	@rm -rf $(DEMO) && mkdir -p $(DEMO)
 	@cp examples/*.svg $(DEMO)/
 	@for f in $(DEMO)/*.svg; do $(RELEASE)/Korvane "$$f" || exit 1; \
-	  echo "$$f -> $${f%.svg}.ldr"; done
-	@echo "The LDraw files are in $(DEMO)/"
+	  $(RELEASE)/KorvanePreview "$${f%.svg}.ldr" || exit 1; \
+	  echo "$$f -> $${f%.svg}.ldr, $${f%.svg}.preview.svg"; done
+	@echo "The LDraw files and their previews are in $(DEMO)/ (open the .preview.svg files in a browser)"
+
+# The pictures the README shows: each bundled example and the mesh it converts to, as PNG.
+docs: release
+	@rm -rf $(DOCS_WORK) && mkdir -p $(DOCS_WORK) docs
+	@for f in examples/*.svg; do name=$$(basename "$${f%.svg}"); \
+	  cp "$$f" $(DOCS_WORK)/ && $(RELEASE)/Korvane $(DOCS_WORK)/$$name.svg && \
+	  $(RELEASE)/KorvanePreview $(DOCS_WORK)/$$name.ldr && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.png "$$f" && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.mesh.png $(DOCS_WORK)/$$name.preview.svg || exit 1; \
+	  echo "docs/$$name.png docs/$$name.mesh.png"; done
+
+# Installs Korvane, KorvanePreview and the man page below PREFIX (bin/, share/man/man1/).
+install: release
+	$(INSTALL_SUDO) cmake --install $(RELEASE) --prefix $(PREFIX)
 
 unit-test: release
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,114 @@
+#include "preview/ldraw_reading.h"
+
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+namespace korvane {
+
+namespace {
+
+// "3", the colour, then x, y and z of each of the three corners.
+constexpr std::size_t kTriangleFields = 11;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kFieldSeparators = " \t\r\f\v";
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = line.find_first_not_of(kFieldSeparators);
+  while (start != std::string_view::npos) {
+    const std::size_t end = line.find_first_of(kFieldSeparators, start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+    start = end == std::string_view::npos ? end : line.find_first_not_of(kFieldSeparators, end);
+  }
+  return fields;
+}
+
+template <typename Number>
+bool ParseWhole(std::string_view text, Number& value, int base = 10) {
+  std::from_chars_result result;
+  if constexpr (std::is_floating_point_v<Number>)
+    result = std::from_chars(text.data(), text.data() + text.size(), value);
+  else
+    result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Decimal codes (16, -1) and the hexadecimal direct form (0x2FF8000), as files hold them.
+bool ParseColour(std::string_view text, std::int64_t& colour) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return ParseWhole(text.substr(2), colour, 16);
+  return ParseWhole(text, colour);
+}
+
+bool ParseCoordinate(std::string_view text, double& value) {
+  return ParseWhole(text, value) && std::isfinite(value);
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+LineKind Unreadable(std::string& reason, std::string text) {
+  reason = std::move(text);
+  return LineKind::kUnreadable;
+}
+
+}  // namespace
+
+LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::string& reason) {
+  const std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.empty() || fields[0] == "0") return LineKind::kSkipped;
+  if (fields[0] != "3") {
+    if (fields[0].size() == 1 && fields[0] >= "1" && fields[0] <= "5")
+      return Unreadable(reason, "line type " + std::string(fields[0]) +
+                                    " is not drawn; the preview draws triangles (type 3)");
+    return Unreadable(reason, "unknown line type " + Quoted(fields[0]));
+  }
+  if (fields.size() != kTriangleFields)
+    return Unreadable(reason,
+                      "a triangle line has 11 fields, this one " + std::to_string(fields.size()));
+  PreviewTriangle read;
+  if (!ParseColour(fields[1], read.colour))
+    return Unreadable(reason, "unreadable colour " + Quoted(fields[1]));
+  for (std::size_t field = 2; field < kTriangleFields; ++field) {
+    double value = 0.0;
+    if (!ParseCoordinate(fields[field], value))
+      return Unreadable(reason, "unreadable coordinate " + Quoted(fields[field]));
+    // Fields run x, y, z per corner; z does not show from the front.
+    const std::size_t corner = (field - 2) / 3;
+    const std::size_t axis = (field - 2) % 3;
+    if (axis == 0) read.corners[corner].x = value;
+    if (axis == 1) read.corners[corner].y = value;
+  }
+  triangle = read;
+  return LineKind::kTriangle;
+}
+
+LDrawTriangles ReadLDrawTriangles(std::string_view text) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
+  LDrawTriangles result;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    PreviewTriangle triangle;
+    std::string reason;
+    switch (ReadLDrawLine(line, triangle, reason)) {
+      case LineKind::kTriangle:
+        result.triangles.push_back(triangle);
+        break;
+      case LineKind::kUnreadable:
+        result.unreadableLines.push_back({lineNumber, reason});
+        break;
+      case LineKind::kSkipped:
+        break;
+    }
+  }
+  return result;
+}
+
+}  // namespace korvane

@@ -1,0 +1,41 @@
+// Reading the triangles of an LDraw file for the preview: type-3 lines are drawn, comment and
+// blank lines are skipped, and every other line is reported with its number.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/point_types.h"
+
+namespace korvane {
+
+// A triangle as the preview draws it: seen from the LDraw front, so only x and y count.
+struct PreviewTriangle {
+  std::array<PointD, 3> corners;
+  // The LDraw colour code; 64 bits so that any code a file may hold is kept as written.
+  std::int64_t colour = 0;
+};
+
+struct UnreadableLine {
+  std::size_t lineNumber = 0;  // counted from 1
+  std::string reason;
+};
+
+struct LDrawTriangles {
+  std::vector<PreviewTriangle> triangles;  // in file order, which is painter's order
+  std::vector<UnreadableLine> unreadableLines;
+};
+
+enum class LineKind { kSkipped, kTriangle, kUnreadable };
+
+// One line without its line end. A triangle goes to `triangle`, a problem to `reason`.
+LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::string& reason);
+
+// A whole file, with LF or CR LF line ends (and a UTF-8 byte order mark, which editors add).
+LDrawTriangles ReadLDrawTriangles(std::string_view text);
+
+}  // namespace korvane

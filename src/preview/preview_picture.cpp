@@ -1,0 +1,91 @@
+#include "preview/preview_picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/shape.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::int64_t kLastDirectColour = kDirectColourBase + 0xFFFFFF;
+// Each side of the box grows by this part of its longer side.
+constexpr double kMarginFraction = 0.02;
+// The margin of a box that is a single point, in drawing units.
+constexpr double kPointMargin = 1.0;
+// A browser shows the picture this many pixels along its longer side.
+constexpr double kPictureSize = 800.0;
+// The hairline, as a part of the frame's longer side: just under a pixel at kPictureSize.
+constexpr double kEdgeWidthFraction = 1.0 / 1000.0;
+
+// The shortest text that reads back as the same double, whatever the locale.
+std::string NumberText(double value) {
+  char text[32];
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string PointsText(const PreviewTriangle& triangle) {
+  std::string text;
+  for (const PointD& corner : triangle.corners) {
+    if (!text.empty()) text += ' ';
+    text += NumberText(corner.x) + ',' + NumberText(corner.y);
+  }
+  return text;
+}
+
+double LongerSide(const PreviewFrame& frame) {
+  return std::max(frame.width, frame.height);
+}
+
+}  // namespace
+
+std::string FillOf(std::int64_t colour) {
+  if (colour < kDirectColourBase || colour > kLastDirectColour) return kNeutralGrey;
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour - kDirectColourBase));
+  return text;
+}
+
+PreviewFrame FrameTriangles(const std::vector<PreviewTriangle>& triangles) {
+  PointD low = triangles.front().corners[0];
+  PointD high = low;
+  for (const PreviewTriangle& triangle : triangles)
+    for (const PointD& corner : triangle.corners) {
+      low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+      high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+  const double longer = std::max(high.x - low.x, high.y - low.y);
+  const double margin = longer > 0.0 ? longer * kMarginFraction : kPointMargin;
+  return {low.x - margin, low.y - margin, high.x - low.x + 2 * margin, high.y - low.y + 2 * margin};
+}
+
+bool IsDrawable(const PreviewFrame& frame) {
+  return std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) &&
+         std::isfinite(frame.height) && std::isfinite(kPictureSize / LongerSide(frame));
+}
+
+std::string DrawPreview(const std::vector<PreviewTriangle>& triangles) {
+  const PreviewFrame frame = FrameTriangles(triangles);
+  // Multiplying first keeps the longer side at exactly kPictureSize.
+  const auto pixels = [&frame](double length) { return kPictureSize * length / LongerSide(frame); };
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<!-- " + std::to_string(triangles.size()) +
+         " triangles of an LDraw file, seen from the front -->\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + NumberText(pixels(frame.width)) +
+         "\" height=\"" + NumberText(pixels(frame.height)) + "\" viewBox=\"" + NumberText(frame.x) +
+         ' ' + NumberText(frame.y) + ' ' + NumberText(frame.width) + ' ' +
+         NumberText(frame.height) + "\">\n";
+  svg += "<g stroke=\"#000000\" stroke-opacity=\"0.6\" stroke-linejoin=\"round\" stroke-width=\"" +
+         NumberText(LongerSide(frame) * kEdgeWidthFraction) + "\">\n";
+  for (const PreviewTriangle& triangle : triangles)
+    svg += "<polygon fill=\"" + FillOf(triangle.colour) + "\" points=\"" + PointsText(triangle) +
+           "\"/>\n";
+  svg += "</g>\n</svg>\n";
+  return svg;
+}
+
+}  // namespace korvane
