@@ -71,6 +71,32 @@ TEST(CommandLine, RefusesToOverwriteItsInputUnderAnySpelling) {
   EXPECT_EQ(ReadFile(input), kOneRect);
 }
 
+TEST(CommandLine, AnOutputPathThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/drawing.svg";
+  WriteFile(input, kOneRect);
+  ASSERT_EQ(mkdir((directory.path() + "/drawing.ldr").c_str(), 0755), 0);
+  const RunResult result = RunKorvane({input, "ignored.svg"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError,
+            "Korvane: " + directory.path() +
+                "/drawing.ldr: cannot replace the output file: Is a directory\n");
+  EXPECT_EQ(ListDirectory(directory.path()),
+            (std::vector<std::string>{"drawing.ldr", "drawing.svg"}));
+}
+
+TEST(CommandLine, SuccessPrintsNothingAndUsesOnlyTheFirstArgument) {
+  TemporaryDirectory directory;
+  WriteFile(directory.path() + "/drawing.svg", kOneRect);
+  const RunResult result = RunKorvane({"drawing.svg", "other.svg"}, directory.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput + result.standardError, "");
+  EXPECT_EQ(ListDirectory(directory.path()),
+            (std::vector<std::string>{"drawing.ldr", "drawing.svg"}));
+  EXPECT_EQ(ReadFile(directory.path() + "/drawing.ldr").rfind("3 0x2FF0000 ", 0), 0u);
+}
+
 TEST(CommandLine, RefusesDocumentsNestedBeyondTheLimit) {
   TemporaryDirectory directory;
   std::string deep = "<svg>";
