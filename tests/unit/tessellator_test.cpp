@@ -79,6 +79,16 @@ TEST(EmitPrimitive, AnUnsupportedTypeEndsThePolygon) {
   EXPECT_EQ(Tessellator().primitiveType, 1280);
 }
 
+TEST(TessellateShape, AFailedPolygonAddsNoTriangles) {
+  Tessellator tessellator;
+  tessellator.primitiveType = GL_QUADS;
+  tessellator.primitive = ParabolaPoints(4);
+  tessellator.EmitPrimitive();
+  std::vector<PointD> triangles;
+  EXPECT_FALSE(tessellator.TessellateShape({{{0, 0}, {1, 0}, {0, 1}}}, triangles));
+  EXPECT_TRUE(triangles.empty());
+}
+
 struct TriangleCase {
   const char* name;
   Vertex3 a, b, c;
@@ -265,6 +275,26 @@ TEST(TessellateShape, AStarKeepsTheCrossingsGluMadeAndLeavesItsCentreEmpty) {
       TotalArea(triangulated.triangles),
       5 * 0.5 * r * inner * std::sin(kPi / 5) * 2 - 2.5 * inner * inner * std::sin(2 * kPi / 5),
       1e-5);
+}
+
+// Thousands of crossings: the store grows by one vertex per combine callback while GLU holds
+// the addresses of all earlier ones, which must stay where they are.
+TEST(TessellateShape, ManyCrossingsKeepEveryVertexInPlace) {
+  Contour tangle;
+  unsigned state = 12345;
+  for (int k = 0; k < 400; ++k) {
+    state = state * 1103515245u + 12345u;
+    const double x = (state >> 8) % 10000 / 100.0;
+    state = state * 1103515245u + 12345u;
+    tangle.push_back({x, (state >> 8) % 10000 / 100.0});
+  }
+  Shape shape, triangulated;
+  shape.outline = {tangle};
+  Tessellator tessellator;
+  ASSERT_TRUE(tessellator.TessellateShape(shape.outline, triangulated.triangles));
+  EXPECT_GT(tessellator.vertexStore.size(), 5000u);
+  ExpectNoDegenerateTriangle(triangulated.triangles, "tangle");
+  EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000));
 }
 
 TEST(TessellateAll, TriangulatesEveryShapeAfreshFromTheFirst) {
