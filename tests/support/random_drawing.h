@@ -9,7 +9,7 @@ namespace korvane::test {
 
 struct RandomDrawingOptions {
   int shapeCount = 300;
-  double size = 100.0;  // shapes lie in [0, size] on both axes
+  double size = 100.0;  // shape centres lie in [0, size] on both axes
 };
 
 // Appends the shapes: rectangles, convex and non-convex polygons, 16-gon circles,
