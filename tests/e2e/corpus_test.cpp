@@ -2,11 +2,15 @@
 // convert, and why the others are refused, is recorded here file by file, so that any change in
 // what the converter accepts fails a test instead of passing in silence.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "drawing/svg_loader.h"
+#include "geometry/hidden_area_removal.h"
+#include "support/coverage_checker.h"
 #include "support/files.h"
 
 namespace korvane::test {
@@ -131,6 +135,25 @@ TEST(Corpus, ConvertsOrRefusesEachFileAsRecorded) {
       EXPECT_EQ(run.standardError, "Korvane: " + input + ": " + file.refusal + "\n");
       EXPECT_FALSE(FileExists(output));
     }
+  }
+}
+
+// Every file that converts shows each visible part of its drawing exactly once. The shapes are
+// read by the walk alone so that the checker sees them as they were before any cut.
+TEST(Corpus, EveryConvertedDrawingShowsEachVisiblePartOnce) {
+  for (const CorpusFile& file : kCorpus) {
+    if (file.refusal != kConverts) continue;
+    SCOPED_TRACE(file.path);
+    TiXmlDocument document((kCorpusDirectory + "/" + file.path).c_str());
+    ASSERT_TRUE(document.LoadFile());
+    const TiXmlElement* svg = document.FirstChildElement("svg");
+    ASSERT_NE(svg, nullptr);
+    SvgLoader drawing;
+    ASSERT_TRUE(drawing.WalkGroup(*svg));
+    const std::vector<Shape> original = drawing.shapes;
+    RemoveHiddenAreas(drawing);
+    ASSERT_TRUE(drawing.TessellateAll());
+    EXPECT_TRUE(CoversVisibleAreas(original, drawing.shapes));
   }
 }
 

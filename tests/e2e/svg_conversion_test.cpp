@@ -29,6 +29,19 @@ Conversion ConvertFixture(const std::string& name) {
   return conversion;
 }
 
+TEST(SvgConversion, WritesTheReviewedTrianglesOfEachDrawing) {
+  const char* drawings[] = {"painter_order", "basic_shapes", "path_letters", "walk"};
+  for (const char* name : drawings) {
+    SCOPED_TRACE(name);
+    const Conversion conversion = ConvertFixture(name);
+    EXPECT_EQ(conversion.run.status, 0);
+    EXPECT_EQ(conversion.run.standardOutput, "");
+    EXPECT_EQ(conversion.run.standardError, "");
+    ASSERT_TRUE(conversion.wroteOutput);
+    EXPECT_EQ(conversion.output, ReadFile(FixturePath(std::string("svg/") + name + ".ldr")));
+  }
+}
+
 TEST(SvgConversion, ShapesWithoutAreaStillConvertToAnEmptyFile) {
   const Conversion conversion = ConvertFixture("only_degenerate");
   EXPECT_EQ(conversion.run.status, 0);
