@@ -18,8 +18,9 @@ constexpr double kMarginFraction = 0.02;
 constexpr double kPointMargin = 1.0;
 // A browser shows the picture this many pixels along its longer side.
 constexpr double kPictureSize = 800.0;
-// The hairline, as a part of the frame's longer side: just under a pixel at kPictureSize.
-constexpr double kEdgeWidthFraction = 1.0 / 1000.0;
+// The hairline, as a part of the frame's longer side: about a pixel and a third at
+// kPictureSize, so it still shows when the picture is shown at half its size.
+constexpr double kEdgeWidthFraction = 1.0 / 600.0;
 
 // The shortest text that reads back as the same double, whatever the locale.
 std::string NumberText(double value) {

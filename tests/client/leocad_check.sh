@@ -6,7 +6,8 @@
 #   leocad_check.sh <picture tool> --given-ldr <drawing.svg>...   (uses drawing.ldr beside it)
 #
 # Status 0 when every drawing matches. On a failure the pictures are kept and their folder is
-# named; the magenta pixels of <name>.difference.png are the ones that differ.
+# named; the magenta pixels of <name>.difference.png are the ones that differ. With
+# KORVANE_CLIENT_KEEP=never in the environment nothing is kept (for failures that are expected).
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -73,8 +74,10 @@ for drawing in "$@"; do
     continue
   fi
   rsvg-convert -o "$work/$name.drawing.png" "$work/$name.framed.svg"
+  difference=("$work/$name.difference.png")
+  [ "${KORVANE_CLIENT_KEEP:-}" = never ] && difference=()
   if result=$("$tool" compare "$work/$name.leocad.png" "$work/$name.drawing.png" \
-      "$work/$name.difference.png"); then
+      "${difference[@]}"); then
     echo "$name: $result"
   else
     echo "$name: FAILED: $result"
@@ -83,8 +86,12 @@ for drawing in "$@"; do
 done
 
 if [ "$failures" -gt 0 ]; then
-  keep=yes
-  echo "$failures of $# drawings do not match; the pictures are in $work"
+  if [ "${KORVANE_CLIENT_KEEP:-}" = never ]; then
+    echo "$failures of $# drawings do not match"
+  else
+    keep=yes
+    echo "$failures of $# drawings do not match; the pictures are in $work"
+  fi
   exit 1
 fi
 echo "all $# drawings match"
