@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev 
             libpng-dev leocad xvfb
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke bench docs install clean
+.PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke fuzz-build bench docs install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -64,7 +64,24 @@ unit-test: release
 sanitize-test: sanitize
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 
-test: unit-test sanitize-test
+test: unit-test sanitize-test fuzz-smoke
+
+# Fuzzing: clang with libFuzzer, ASan and UBSan, in a build directory of its own. `make fuzz`
+# runs every target at once for FUZZ_SECONDS; `make test` runs each for FUZZ_SMOKE_SECONDS.
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_SMOKE_SECONDS ?= 30
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS) --target korvane_fuzzers
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

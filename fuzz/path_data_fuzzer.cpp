@@ -1,0 +1,7 @@
+// The path data interpreter on one NUL-terminated d text.
+#include "fuzz_target.h"
+#include "support/invariants.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return korvane::fuzz::RunCheck(korvane::test::CheckPathData, data, size);
+}
