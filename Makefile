@@ -14,7 +14,7 @@ INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 
 PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev libglu1-mesa-dev \
             libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
-            libpng-dev leocad xvfb
+            libpng-dev leocad xvfb python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke fuzz-build bench docs install clean
@@ -82,6 +82,14 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	fuzz/run.sh $(FUZZ) $(FUZZ_SMOKE_SECONDS)
+
+# Generated drawings timed on all cores and on two; bench/run_bench.py prints the table.
+BENCH := $(BUILD)/bench
+bench: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target Korvane generate_drawing
+	python3 bench/run_bench.py --binary $(RELEASE)/Korvane \
+	  --generator $(RELEASE)/bench/generate_drawing --dir $(BENCH)
 
 clean:
 	rm -rf $(BUILD)

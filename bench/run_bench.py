@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Times the Korvane binary on generated drawings and prints a table.
+
+Every drawing is generated with a fixed seed into the bench directory, then converted several
+times on all cores and on two cores (taskset -c 0,1); the table shows the median wall time of
+each and the largest peak resident memory seen (/usr/bin/time).
+"""
+
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+LAYOUTS = ("scattered", "pile", "apart")
+COUNTS = (1000, 10000, 100000)
+SEED = 20240601
+TWO_CORES = "0,1"
+
+# Runs per measurement: as many as fit, fewer once one run is slow.
+MANY_RUNS, SOME_RUNS, ONE_RUN = 7, 3, 1
+SLOW_SECONDS, VERY_SLOW_SECONDS = 1.0, 10.0
+# A run that has not ended by then is stopped and reported as over the cap.
+DEFAULT_CAP_SECONDS = 120.0
+
+
+def run_once(command, cap_seconds):
+    """Returns (seconds, peak kilobytes), or None when the run hit the cap."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        timed = ["/usr/bin/time", "-f", "%M", "-o", report.name] + command
+        start = time.perf_counter()
+        process = subprocess.Popen(timed, stdout=subprocess.DEVNULL, start_new_session=True)
+        try:
+            status = process.wait(timeout=cap_seconds)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            return None
+        seconds = time.perf_counter() - start
+        if status != 0:
+            sys.exit(f"run_bench: {' '.join(command)} ended with status {status}")
+        lines = report.read().split()
+        return seconds, int(lines[-1])
+
+
+def measure(command, cap_seconds):
+    """Returns (median seconds, run count, peak kilobytes), or None when over the cap."""
+    first = run_once(command, cap_seconds)
+    if first is None:
+        return None
+    if first[0] >= VERY_SLOW_SECONDS:
+        runs = ONE_RUN
+    elif first[0] >= SLOW_SECONDS:
+        runs = SOME_RUNS
+    else:
+        runs = MANY_RUNS
+    results = [first] + [run_once(command, cap_seconds) for _ in range(runs - 1)]
+    if any(result is None for result in results):
+        return None
+    return (statistics.median(r[0] for r in results), len(results),
+            max(r[1] for r in results))
+
+
+def describe_machine():
+    model = "unknown processor"
+    try:
+        with open("/proc/cpuinfo") as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return f"{os.cpu_count()} cores ({len(os.sched_getaffinity(0))} usable), {model}"
+
+
+def format_time(result, cap_seconds):
+    if result is None:
+        return f"> {cap_seconds:.0f} s (cap)"
+    seconds, runs, _ = result
+    return f"{seconds:.3f} s ({runs}x)"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--generator", required=True)
+    parser.add_argument("--dir", required=True)
+    parser.add_argument("--cap", type=float, default=DEFAULT_CAP_SECONDS,
+                        help="seconds after which one run is stopped")
+    parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
+    parser.add_argument("--layouts", default=",".join(LAYOUTS))
+    arguments = parser.parse_args()
+    os.makedirs(arguments.dir, exist_ok=True)
+    counts = [int(c) for c in arguments.counts.split(",")]
+    layouts = arguments.layouts.split(",")
+
+    print(f"Machine: {describe_machine()}")
+    header = ("layout", "shapes", "SVG MB", "triangles", "all cores", "2 cores", "peak MB")
+    rows = []
+    medians = {}
+    for layout in layouts:
+        capped = False
+        for count in counts:
+            svg = os.path.join(arguments.dir, f"{layout}-{count}.svg")
+            subprocess.run([arguments.generator, layout, str(count), str(SEED), svg], check=True)
+            command = [arguments.binary, svg]
+            if capped:  # a smaller drawing of this layout already hit the cap
+                every, two = None, None
+            else:
+                every = measure(command, arguments.cap)
+                two = measure(["taskset", "-c", TWO_CORES] + command, arguments.cap)
+            capped = capped or every is None or two is None
+            ldr = svg[:-len(".svg")] + ".ldr"
+            triangles = "-"
+            if every is not None and os.path.exists(ldr):
+                with open(ldr, "rb") as output:
+                    triangles = str(sum(1 for _ in output))
+            peaks = [r[2] for r in (every, two) if r is not None]
+            peak = f"{max(peaks) / 1024:.0f}" if peaks else "-"
+            rows.append((layout, str(count), f"{os.path.getsize(svg) / 1e6:.1f}", triangles,
+                         format_time(every, arguments.cap), format_time(two, arguments.cap),
+                         peak))
+            medians[(layout, count)] = (every, two)
+
+    widths = [max(len(row[k]) for row in rows + [header]) for k in range(len(header))]
+    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
+    print(line(header))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for row in rows:
+        print(line(row))
+
+    print("\nGrowth of the median time per tenfold shape count (10 = linear):")
+    for layout in layouts:
+        for small, large in zip(counts, counts[1:]):
+            pairs = []
+            for label, k in (("all cores", 0), ("2 cores", 1)):
+                a, b = medians[(layout, small)][k], medians[(layout, large)][k]
+                if a is not None and b is not None and a[0] > 0:
+                    pairs.append(f"{label} x{b[0] / a[0]:.1f}")
+                else:
+                    pairs.append(f"{label} n/a")
+            print(f"  {layout} {small} -> {large}: " + ", ".join(pairs))
+
+
+if __name__ == "__main__":
+    main()
