@@ -37,8 +37,9 @@ class SvgLoader : public VectorDrawing {
   bool ProcessPath(const TiXmlElement& element);
 
   // Fills every shape's triangles. False (with failureReason set) only on a tessellator
-  // failure that leaves the mesh unusable.
-  bool TessellateAll();
+  // failure that leaves the mesh unusable. threadCount 0 uses every core the machine has;
+  // the triangles are the same for any count.
+  bool TessellateAll(unsigned threadCount = 0);
 
   // Index order is painter's order: a later shape lies on top.
   std::vector<Shape> shapes;

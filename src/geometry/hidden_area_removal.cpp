@@ -4,26 +4,66 @@
 #include <vector>
 
 #include "drawing/svg_loader.h"
+#include "geometry/box_grid.h"
+#include "geometry/fixed_box.h"
 #include "geometry/nonzero_area.h"
+#include "geometry/parallel_chunks.h"
 #include "geometry/visible_area.h"
 
 namespace korvane {
 
 namespace {
 
-// Each shape's nonzero area in normalised form, made once and reused for every shape below
-// it; empty for the first shape, which covers nothing. No value where the library refused
-// the shape: every shape below it then counts as a failed cut, as it would if the raw
-// outline had been handed over as a clip.
-std::vector<std::optional<FixedOutline>> NormaliseCoveringShapes(const std::vector<Shape>& shapes) {
-  std::vector<std::optional<FixedOutline>> covering(shapes.size());
-  for (std::size_t j = 1; j < shapes.size(); ++j) {
-    FixedOutline fixed;
-    OutlineToFixed(shapes[j].outline, fixed);
-    FixedOutline normalised;
-    if (NormaliseNonZero(fixed, normalised)) covering[j] = std::move(normalised);
-  }
+// Each shape's nonzero area in normalised form with its bounds, made once and shared by
+// every shape below it. No area where the library refused the shape.
+struct CoveringShapes {
+  std::vector<std::optional<FixedOutline>> areas;
+  std::vector<FixedBox> boxes;
+  // Every shape below a refused one counts as a failed cut, as it would if the raw outline
+  // had been handed to the library as a clip: shapes 0 .. refusedBelow - 1.
+  std::size_t refusedBelow = 0;
+};
+
+// The first shape covers nothing, so it gets neither area nor bounds.
+CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigned threads) {
+  CoveringShapes covering;
+  covering.areas.resize(shapes.size());
+  covering.boxes.resize(shapes.size());
+  ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin + 1; j <= end; ++j) {
+      FixedOutline fixed, normalised;
+      OutlineToFixed(shapes[j].outline, fixed);
+      if (!NormaliseNonZero(fixed, normalised)) continue;
+      covering.boxes[j] = BoundingBox(normalised);
+      covering.areas[j] = std::move(normalised);
+    }
+  });
+  for (std::size_t j = shapes.size(); j-- > 1;)
+    if (!covering.areas[j]) {
+      covering.refusedBelow = j;
+      break;
+    }
   return covering;
+}
+
+// Replaces the subject's outline by what the later shapes leave of it. Only later shapes
+// whose bounds meet the subject's can take anything away, and the union of the others'
+// areas is disjoint from the subject, so leaving them out leaves the area as it is. The
+// subject goes through the library even with no clip, so every cut outline lies on the
+// fixed-point grid alike.
+void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
+                const BoxGrid& grid, std::vector<std::size_t>& candidates,
+                std::vector<const FixedOutline*>& clips) {
+  FixedOutline fixed, visible;
+  OutlineToFixed(subject.outline, fixed);
+  if (index >= covering.refusedBelow) {
+    candidates.clear();
+    grid.FindOverlapping(BoundingBox(fixed), index, candidates);
+    clips.clear();
+    for (std::size_t j : candidates) clips.push_back(&*covering.areas[j]);
+    CutAwayCoveredArea(fixed, clips, visible);
+  }
+  OutlineFromFixed(subject.outline, visible);
 }
 
 // The last shape is filled by the odd rule but cuts the shapes below it by the nonzero rule;
@@ -37,29 +77,22 @@ void FillLastShapeByItsCut(Shape& last, const FixedOutline& cut) {
 
 }  // namespace
 
-void RemoveHiddenAreas(SvgLoader& drawing) {
+void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
   std::vector<Shape>& shapes = drawing.shapes;
   if (shapes.size() < 2) return;
-  const std::vector<std::optional<FixedOutline>> covering = NormaliseCoveringShapes(shapes);
+  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+  CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
+  const BoxGrid grid(covering.boxes);
 
-  std::vector<const FixedOutline*> clips;
-  for (std::size_t i = 0; i + 1 < shapes.size(); ++i) {
-    clips.clear();
-    bool refused = false;
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      if (!covering[j])
-        refused = true;
-      else
-        clips.push_back(&*covering[j]);
-    }
-    FixedOutline subject, visible;
-    OutlineToFixed(shapes[i].outline, subject);
-    if (!refused) CutAwayCoveredArea(subject, clips, visible);
-    // Replaced in every case, also when nothing overlapped: the outline then lies on the
-    // fixed-point grid like every other cut outline.
-    OutlineFromFixed(shapes[i].outline, visible);
-  }
-  if (covering.back()) FillLastShapeByItsCut(shapes.back(), *covering.back());
+  // Each subject depends only on its own outline and the uncut areas of later shapes, so
+  // subjects are cut in any order, each written only by the thread that cuts it.
+  ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::size_t> candidates;
+    std::vector<const FixedOutline*> clips;
+    for (std::size_t i = begin; i < end; ++i)
+      CutSubject(shapes[i], i, covering, grid, candidates, clips);
+  });
+  if (covering.areas.back()) FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
 }
 
 }  // namespace korvane

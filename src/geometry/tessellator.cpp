@@ -1,8 +1,10 @@
 #include "geometry/tessellator.h"
 
+#include <atomic>
 #include <type_traits>
 
 #include "drawing/svg_loader.h"
+#include "geometry/parallel_chunks.h"
 
 namespace korvane {
 
@@ -133,15 +135,28 @@ void Tessellator::EmitTriangle(const Vertex3& a, const Vertex3& b, const Vertex3
   collected.push_back(c);
 }
 
-bool SvgLoader::TessellateAll() {
-  Tessellator tessellator;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    if (!tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles)) {
-      failureReason = tessellator.failureReason;
-      return false;
-    }
-  }
-  return true;
+bool SvgLoader::TessellateAll(unsigned threadCount) {
+  // Shapes are independent: each range of them gets a Tessellator, and GLU a tessellator
+  // object per shape, of its own. The first failing shape in document order decides the
+  // reason, whichever thread met it first.
+  const std::size_t noFailure = shapes.size();
+  std::vector<std::string> reasons(shapes.size());
+  std::atomic<std::size_t> firstFailure{noFailure};
+  ForEachChunk(shapes.size(), threadCount == 0 ? MachineThreadCount() : threadCount,
+               [&](std::size_t begin, std::size_t end) {
+                 Tessellator tessellator;
+                 for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
+                   if (tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles))
+                     continue;
+                   reasons[i] = tessellator.failureReason;
+                   for (std::size_t seen = firstFailure; i < seen;)
+                     firstFailure.compare_exchange_weak(seen, i);
+                   return;
+                 }
+               });
+  if (firstFailure == noFailure) return true;
+  failureReason = reasons[firstFailure];
+  return false;
 }
 
 }  // namespace korvane

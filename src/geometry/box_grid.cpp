@@ -1,0 +1,120 @@
+#include "geometry/box_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace korvane {
+
+namespace {
+
+// A box meeting more cells than this is checked by every query instead of being listed in
+// each of its cells.
+constexpr std::size_t kMaxCellsPerBox = 16;
+// Cells per indexed box at most, so the grid's memory stays proportional to the shapes.
+constexpr double kMaxCellsPerShape = 4.0;
+
+double Extent(const FixedBox& box) {
+  return std::max(static_cast<double>(box.maxX) - static_cast<double>(box.minX),
+                  static_cast<double>(box.maxY) - static_cast<double>(box.minY));
+}
+
+}  // namespace
+
+BoxGrid::BoxGrid(std::vector<FixedBox> boxes) : boxes_(std::move(boxes)) {
+  ChooseCells();
+  std::vector<std::size_t> counts(columns_ * rows_ + 1, 0);
+  std::vector<CellRange> ranges(boxes_.size());
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    if (boxes_[k].Empty()) continue;
+    ranges[k] = CellsOf(boxes_[k]);
+    if (ranges[k].Count() > kMaxCellsPerBox) {
+      wide_.push_back(k);
+      continue;
+    }
+    for (std::size_t row = ranges[k].firstRow; row <= ranges[k].lastRow; ++row)
+      for (std::size_t column = ranges[k].firstColumn; column <= ranges[k].lastColumn; ++column)
+        ++counts[row * columns_ + column + 1];
+  }
+  cellStarts_.resize(counts.size());
+  std::partial_sum(counts.begin(), counts.end(), cellStarts_.begin());
+  cellEntries_.resize(cellStarts_.back());
+  // Filled in ascending box order, so every cell's list comes out sorted.
+  std::vector<std::size_t> next(cellStarts_.begin(), cellStarts_.end() - 1);
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    if (boxes_[k].Empty() || ranges[k].Count() > kMaxCellsPerBox) continue;
+    for (std::size_t row = ranges[k].firstRow; row <= ranges[k].lastRow; ++row)
+      for (std::size_t column = ranges[k].firstColumn; column <= ranges[k].lastColumn; ++column)
+        cellEntries_[next[row * columns_ + column]++] = k;
+  }
+}
+
+// Cells about as large as a typical box, so most boxes meet one to four cells, but never
+// more cells than a few per box: piled-up shapes then share a handful of cells, and widely
+// spread small ones do not leave most cells empty.
+void BoxGrid::ChooseCells() {
+  FixedBox world;
+  std::vector<double> extents;
+  for (const FixedBox& box : boxes_) {
+    if (box.Empty()) continue;
+    world.minX = std::min(world.minX, box.minX);
+    world.minY = std::min(world.minY, box.minY);
+    world.maxX = std::max(world.maxX, box.maxX);
+    world.maxY = std::max(world.maxY, box.maxY);
+    extents.push_back(Extent(box));
+  }
+  if (extents.empty()) return;
+  std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+  const double width = static_cast<double>(world.maxX) - static_cast<double>(world.minX);
+  const double height = static_cast<double>(world.maxY) - static_cast<double>(world.minY);
+  const double densest = std::sqrt(width * height / (kMaxCellsPerShape * extents.size()));
+  cellSide_ = std::max({extents[extents.size() / 2], densest, 1.0});
+  originX_ = static_cast<double>(world.minX);
+  originY_ = static_cast<double>(world.minY);
+  const double limit = kMaxCellsPerShape * static_cast<double>(extents.size());
+  const double columns = std::floor(width / cellSide_) + 1;
+  const double rows = std::floor(height / cellSide_) + 1;
+  // A very flat drawing: one axis alone could ask for more cells than the limit.
+  columns_ = static_cast<std::size_t>(std::min(columns, limit));
+  rows_ = static_cast<std::size_t>(std::min(rows, limit / static_cast<double>(columns_)));
+  rows_ = std::max<std::size_t>(rows_, 1);
+}
+
+std::size_t BoxGrid::CellIndex(double value, double origin, std::size_t cellCount) const {
+  const double cell = std::floor((value - origin) / cellSide_);
+  return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(cellCount - 1)));
+}
+
+BoxGrid::CellRange BoxGrid::CellsOf(const FixedBox& box) const {
+  return CellRange{CellIndex(static_cast<double>(box.minX), originX_, columns_),
+                   CellIndex(static_cast<double>(box.maxX), originX_, columns_),
+                   CellIndex(static_cast<double>(box.minY), originY_, rows_),
+                   CellIndex(static_cast<double>(box.maxY), originY_, rows_)};
+}
+
+void BoxGrid::AppendLaterOverlapping(const std::vector<std::size_t>& sorted, std::size_t begin,
+                                     std::size_t end, const FixedBox& query, std::size_t after,
+                                     std::vector<std::size_t>& found) const {
+  auto first = std::upper_bound(sorted.begin() + begin, sorted.begin() + end, after);
+  for (; first != sorted.begin() + end; ++first)
+    if (Overlap(boxes_[*first], query)) found.push_back(*first);
+}
+
+void BoxGrid::FindOverlapping(const FixedBox& query, std::size_t after,
+                              std::vector<std::size_t>& found) const {
+  if (query.Empty()) return;
+  const std::size_t start = found.size();
+  const CellRange range = CellsOf(query);
+  for (std::size_t row = range.firstRow; row <= range.lastRow; ++row)
+    for (std::size_t column = range.firstColumn; column <= range.lastColumn; ++column) {
+      const std::size_t cell = row * columns_ + column;
+      AppendLaterOverlapping(cellEntries_, cellStarts_[cell], cellStarts_[cell + 1], query, after,
+                             found);
+    }
+  AppendLaterOverlapping(wide_, 0, wide_.size(), query, after, found);
+  // A box meeting several cells of the query was found once in each.
+  std::sort(found.begin() + start, found.end());
+  found.erase(std::unique(found.begin() + start, found.end()), found.end());
+}
+
+}  // namespace korvane

@@ -1,0 +1,48 @@
+#include "geometry/parallel_chunks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+// Enough chunks per thread that one slow chunk near the end leaves the others little idle
+// time, few enough that taking one is rare next to the work in it.
+constexpr std::size_t kChunksPerThread = 16;
+constexpr std::size_t kMaxChunk = 64;
+
+}  // namespace
+
+unsigned MachineThreadCount() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ForEachChunk(std::size_t count, unsigned threadCount,
+                  const std::function<void(std::size_t begin, std::size_t end)>& work) {
+  if (count == 0) return;
+  const std::size_t threads = std::clamp<std::size_t>(threadCount, 1, count);
+  const std::size_t chunk =
+      std::clamp<std::size_t>(count / (threads * kChunksPerThread), 1, kMaxChunk);
+  std::atomic<std::size_t> next{0};
+  auto takeChunks = [&] {
+    for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
+      work(begin, std::min(begin + chunk, count));
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (std::size_t k = 1; k < threads; ++k) {
+    try {
+      helpers.emplace_back(takeChunks);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones there are share the work
+    }
+  }
+  takeChunks();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace korvane

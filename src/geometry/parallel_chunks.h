@@ -1,0 +1,19 @@
+// Spreads independent pieces of work over threads. Which thread takes which piece varies from
+// run to run, so the work must write only to places of its own index range.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace korvane {
+
+// The number of threads the machine can run at once, at least 1.
+unsigned MachineThreadCount();
+
+// Calls work(begin, end) for consecutive ranges that together cover 0 .. count, on up to
+// threadCount threads (the calling one included), and returns when all are done. Ranges are
+// handed out in ascending order as threads become free, so costly and cheap ones mix.
+void ForEachChunk(std::size_t count, unsigned threadCount,
+                  const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+}  // namespace korvane

@@ -1,0 +1,205 @@
+// The fast hidden-area removal (candidates from a grid of bounds, subjects on many threads)
+// against a plain loop over all later shapes, and against itself on other thread counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drawing/svg_loader.h"
+#include "geometry/hidden_area_removal.h"
+#include "geometry/parallel_chunks.h"
+#include "support/coverage_checker.h"
+#include "support/random_drawing.h"
+
+namespace korvane {
+namespace {
+
+using ClipperLib::Clipper;
+
+FixedOutline ToFixedOutline(const Outline& outline) {
+  FixedOutline fixed;
+  OutlineToFixed(outline, fixed);
+  return fixed;
+}
+
+FixedOutline NonZeroUnion(const FixedOutline& outline) {
+  FixedOutline normalised;
+  Clipper clipper;
+  clipper.AddPaths(outline, ClipperLib::ptSubject, true);
+  clipper.Execute(ClipperLib::ctUnion, normalised, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return normalised;
+}
+
+// The loop as the plain definition runs it: every shape but the last cut by every later
+// shape's normalised area, all of them, overlapping or not; the last shape filled by its
+// nonzero area where that differs from its odd area.
+void RemoveHiddenAreasByReference(std::vector<Shape>& shapes) {
+  if (shapes.size() < 2) return;
+  std::vector<FixedOutline> normalised(shapes.size());
+  for (std::size_t j = 1; j < shapes.size(); ++j)
+    normalised[j] = NonZeroUnion(ToFixedOutline(shapes[j].outline));
+  for (std::size_t i = 0; i + 1 < shapes.size(); ++i) {
+    Clipper clipper;
+    clipper.AddPaths(ToFixedOutline(shapes[i].outline), ClipperLib::ptSubject, true);
+    for (std::size_t j = i + 1; j < shapes.size(); ++j)
+      clipper.AddPaths(normalised[j], ClipperLib::ptClip, true);
+    FixedOutline visible;
+    if (!clipper.Execute(ClipperLib::ctDifference, visible, ClipperLib::pftNonZero,
+                         ClipperLib::pftNonZero))
+      visible.clear();
+    OutlineFromFixed(shapes[i].outline, visible);
+  }
+  FixedOutline last = ToFixedOutline(shapes.back().outline), oddOnly;
+  Clipper clipper;
+  clipper.AddPaths(last, ClipperLib::ptSubject, true);
+  clipper.AddPaths(last, ClipperLib::ptClip, true);
+  clipper.Execute(ClipperLib::ctDifference, oddOnly, ClipperLib::pftNonZero,
+                  ClipperLib::pftEvenOdd);
+  if (!oddOnly.empty()) OutlineFromFixed(shapes.back().outline, normalised.back());
+}
+
+double Area(const FixedOutline& outline) {
+  double area = 0;
+  for (const FixedContour& contour : outline) area += ClipperLib::Area(contour);
+  return area;
+}
+
+double Perimeter(const FixedOutline& outline) {
+  double length = 0;
+  for (const FixedContour& contour : outline)
+    for (std::size_t k = 0; k < contour.size(); ++k) {
+      const FixedPoint& a = contour[k];
+      const FixedPoint& b = contour[(k + 1) % contour.size()];
+      length += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+    }
+  return length;
+}
+
+// The area that lies in one outline and not the other, in square fixed-point units; both are
+// results of the library, so the odd rule fills them as the nonzero rule does.
+double DifferingArea(const Outline& first, const Outline& second) {
+  FixedOutline difference;
+  Clipper clipper;
+  clipper.AddPaths(ToFixedOutline(first), ClipperLib::ptSubject, true);
+  clipper.AddPaths(ToFixedOutline(second), ClipperLib::ptClip, true);
+  clipper.Execute(ClipperLib::ctXor, difference, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+  return std::abs(Area(difference));
+}
+
+struct DrawingCase {
+  const char* name;
+  int clusters;  // per side: clusters of random shapes side by side
+  int shapesPerCluster;
+  double spacing;  // between clusters; each spans about -20 .. 120
+  unsigned seed;
+};
+
+const DrawingCase kDrawings[] = {
+    {"one pile", 1, 250, 0.0, 11},
+    {"clusters that overlap at their borders", 4, 25, 110.0, 12},
+    {"clusters apart", 3, 30, 400.0, 13},
+};
+
+// A band around the whole drawing, as wide as a cluster: a shape whose bounds meet most of
+// the others, halfway up the painter's order.
+void AddFrame(SvgLoader& loader, const DrawingCase& drawing) {
+  const double low = -20, high = 120 + (drawing.clusters - 1) * drawing.spacing;
+  const double band = (high - low) / 4;
+  Shape frame;
+  frame.outline = {{{low, low}, {high, low}, {high, high}, {low, high}},
+                   {{low + band, low + band},
+                    {low + band, high - band},
+                    {high - band, high - band},
+                    {high - band, low + band}}};
+  frame.colour = kDirectColourBase;
+  loader.shapes.push_back(frame);
+}
+
+// The random shapes overlap heavily within the square of their drawing, whatever its size;
+// clusters of them spread over a larger area give shapes with few or no candidates too.
+SvgLoader RandomDrawing(const DrawingCase& drawing) {
+  SvgLoader loader;
+  for (int row = 0, k = 0; row < drawing.clusters; ++row)
+    for (int column = 0; column < drawing.clusters; ++column, ++k) {
+      SvgLoader cluster;
+      test::AddRandomShapes(cluster, {drawing.shapesPerCluster, 100.0}, drawing.seed * 100 + k);
+      for (Shape& shape : cluster.shapes) {
+        for (Contour& contour : shape.outline)
+          for (PointD& point : contour) {
+            point.x += column * drawing.spacing;
+            point.y += row * drawing.spacing;
+          }
+        loader.shapes.push_back(std::move(shape));
+      }
+      if (k == drawing.clusters * drawing.clusters / 2) AddFrame(loader, drawing);
+    }
+  return loader;
+}
+
+TEST(FastHiddenAreaRemoval, LeavesTheAreasThePlainLoopLeaves) {
+  for (const DrawingCase& c : kDrawings) {
+    SvgLoader fast = RandomDrawing(c);
+    const std::vector<Shape> original = fast.shapes;
+    std::vector<Shape> reference = original;
+    RemoveHiddenAreas(fast);
+    RemoveHiddenAreasByReference(reference);
+    int nonEmpty = 0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+      // Each vertex may lie one grid unit off where other polygons took part in the same
+      // operation, so the outlines may differ by a strip one unit wide along their edges.
+      const double allowed = Perimeter(ToFixedOutline(reference[i].outline)) + 1;
+      EXPECT_LE(DifferingArea(fast.shapes[i].outline, reference[i].outline), allowed)
+          << c.name << ", shape " << i;
+      if (!reference[i].outline.empty()) ++nonEmpty;
+    }
+    EXPECT_GT(nonEmpty, static_cast<int>(original.size()) / 4) << c.name;
+
+    SvgLoader referenceMesh;
+    referenceMesh.shapes = reference;
+    ASSERT_TRUE(fast.TessellateAll());
+    ASSERT_TRUE(referenceMesh.TessellateAll());
+    EXPECT_TRUE(test::CoversVisibleAreas(original, fast.shapes, 10000, c.seed)) << c.name;
+    EXPECT_TRUE(test::CoversVisibleAreas(original, referenceMesh.shapes, 10000, c.seed)) << c.name;
+  }
+}
+
+bool SameOutlines(const std::vector<Shape>& first, const std::vector<Shape>& second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t i = 0; i < first.size(); ++i)
+    if (first[i].outline != second[i].outline || first[i].triangles != second[i].triangles)
+      return false;
+  return true;
+}
+
+TEST(FastHiddenAreaRemoval, GivesTheSameMeshOnAnyNumberOfThreads) {
+  for (const DrawingCase& c : kDrawings) {
+    SvgLoader single = RandomDrawing(c);
+    RemoveHiddenAreas(single, 1);
+    ASSERT_TRUE(single.TessellateAll(1));
+    for (unsigned threads : {0u, 2u, 7u, 64u}) {
+      SvgLoader parallel = RandomDrawing(c);
+      RemoveHiddenAreas(parallel, threads);
+      ASSERT_TRUE(parallel.TessellateAll(threads));
+      EXPECT_TRUE(SameOutlines(single.shapes, parallel.shapes))
+          << c.name << " on " << threads << " threads";
+    }
+  }
+}
+
+TEST(ForEachChunk, CoversEveryIndexExactlyOnce) {
+  for (std::size_t count : {0u, 1u, 5u, 1000u, 5003u})
+    for (unsigned threads : {1u, 3u, 16u}) {
+      std::vector<int> visits(count, 0);
+      ForEachChunk(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) ++visits[i];
+      });
+      EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), static_cast<long>(count))
+          << count << " indices on " << threads << " threads";
+    }
+}
+
+}  // namespace
+}  // namespace korvane
