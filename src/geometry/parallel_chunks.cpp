@@ -14,6 +14,9 @@ namespace {
 // time, few enough that taking one is rare next to the work in it.
 constexpr std::size_t kChunksPerThread = 16;
 constexpr std::size_t kMaxChunk = 64;
+// Below this many items per thread, starting a thread costs more than it saves: small
+// drawings run on the calling thread alone.
+constexpr std::size_t kMinItemsPerThread = 32;
 
 }  // namespace
 
@@ -24,7 +27,8 @@ unsigned MachineThreadCount() {
 void ForEachChunk(std::size_t count, unsigned threadCount,
                   const std::function<void(std::size_t begin, std::size_t end)>& work) {
   if (count == 0) return;
-  const std::size_t threads = std::clamp<std::size_t>(threadCount, 1, count);
+  const std::size_t threads =
+      std::clamp<std::size_t>(threadCount, 1, std::max<std::size_t>(1, count / kMinItemsPerThread));
   const std::size_t chunk =
       std::clamp<std::size_t>(count / (threads * kChunksPerThread), 1, kMaxChunk);
   std::atomic<std::size_t> next{0};
