@@ -1,6 +1,8 @@
 #include "output/number_format.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace korvane {
@@ -9,6 +11,110 @@ namespace {
 
 constexpr int kSignificantDigits = 6;
 constexpr std::size_t kExponentDigits = 3;
+// The six digits as an integer lie in [kLowestDigits, kBeyondDigits).
+constexpr double kLowestDigits = 100000.0;
+constexpr double kBeyondDigits = 1000000.0;
+// Powers of ten up to this are exact doubles, so scaling by one rounds only once.
+constexpr int kLargestExactPower = 22;
+// A scaled value below 10^6 carries an error of at most 10^6 · 2^-53 ≈ 1.1e-10 from its one
+// rounding; a fraction farther than this from one half rounds as the exact value does.
+constexpr double kTieMargin = 1e-9;
+// %g switches to the exponent form below 10^-4 and from 10^precision on.
+constexpr int kLowestFixedExponent = -4;
+
+double PowerOfTen(int exponent) {
+  double power = 1.0;
+  for (int k = 0; k < exponent; ++k) power *= 10.0;  // exact up to 10^22
+  return power;
+}
+
+// The magnitude scaled so that six digits lie before the point, for a guessed decimal
+// exponent; one rounding in either direction.
+double ScaleToSixDigits(double magnitude, int exponent) {
+  const int shift = kSignificantDigits - 1 - exponent;
+  return shift >= 0 ? magnitude * PowerOfTen(shift) : magnitude / PowerOfTen(-shift);
+}
+
+// The six significant digits of a positive magnitude, rounded to nearest as printf rounds
+// the exact binary value, and its decimal exponent after rounding. False when double
+// arithmetic cannot decide: near a rounding tie, near a power of ten, or out of the range
+// where the scaling is exact.
+bool RoundToSixDigits(double magnitude, std::int64_t& digits, int& exponent) {
+  exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  double scaled = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int shift = kSignificantDigits - 1 - exponent;
+    if (shift > kLargestExactPower || -shift > kLargestExactPower) return false;
+    scaled = ScaleToSixDigits(magnitude, exponent);
+    if (scaled < kLowestDigits - 0.5)
+      --exponent;  // log10 guessed one too high
+    else if (scaled >= kBeyondDigits)
+      ++exponent;
+    else
+      break;
+  }
+  if (!(scaled >= kLowestDigits - 0.5 && scaled < kBeyondDigits)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  // Only a tie is in doubt: near a whole number, both sides round to it.
+  if (std::fabs(fraction - 0.5) < kTieMargin) return false;
+  digits = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (digits < static_cast<std::int64_t>(kLowestDigits)) return false;
+  if (digits == static_cast<std::int64_t>(kBeyondDigits)) {  // 999999.7 becomes 1e+06
+    digits /= 10;
+    ++exponent;
+  }
+  return true;
+}
+
+// Drops the zeros at the end of a fraction, and its point if nothing is left.
+std::size_t TrimFraction(const char* text, std::size_t length) {
+  while (text[length - 1] == '0') --length;
+  if (text[length - 1] == '.') --length;
+  return length;
+}
+
+std::size_t WriteExponent(int exponent, char* out) {
+  std::size_t length = 0;
+  out[length++] = 'e';
+  out[length++] = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const std::size_t count = static_cast<std::size_t>(end - digits);
+  for (std::size_t k = count; k < kExponentDigits; ++k) out[length++] = '0';
+  std::memcpy(out + length, digits, count);
+  return length + count;
+}
+
+// The %g text of digits · 10^(exponent - 5), from its six digits.
+std::size_t WriteSixDigits(std::int64_t digits, int exponent, char* out) {
+  char six[kSignificantDigits];
+  for (int k = kSignificantDigits - 1; k >= 0; --k, digits /= 10)
+    six[k] = static_cast<char>('0' + digits % 10);
+  std::size_t length = 0;
+  if (exponent < kLowestFixedExponent || exponent >= kSignificantDigits) {
+    out[length++] = six[0];
+    out[length++] = '.';
+    std::memcpy(out + length, six + 1, kSignificantDigits - 1);
+    length = TrimFraction(out, length + kSignificantDigits - 1);
+    return length + WriteExponent(exponent, out + length);
+  }
+  if (exponent < 0) {
+    out[length++] = '0';
+    out[length++] = '.';
+    for (int k = -1; k > exponent; --k) out[length++] = '0';
+    std::memcpy(out + length, six, kSignificantDigits);
+    return TrimFraction(out, length + kSignificantDigits);
+  }
+  const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
+  std::memcpy(out, six, integerDigits);
+  length = integerDigits;
+  if (integerDigits == kSignificantDigits) return length;
+  out[length++] = '.';
+  std::memcpy(out + length, six + integerDigits, kSignificantDigits - integerDigits);
+  return TrimFraction(out, length + kSignificantDigits - integerDigits);
+}
 
 // Pads the exponent that starts after 'e' and its sign to kExponentDigits digits.
 std::size_t WidenExponent(char* text, std::size_t length) {
@@ -26,8 +132,18 @@ std::size_t WidenExponent(char* text, std::size_t length) {
 }  // namespace
 
 std::size_t FormatNumber(double value, char* out) {
-  // to_chars with a precision is specified to give exactly what printf's %.6g gives, without
-  // printf's locale lookups and parsing, which dominate on large drawings.
+  // Most coordinates are decided by one scaling in double arithmetic; the rest (ties, zero,
+  // extremes, NaN) go to to_chars, which is specified to give exactly what printf's %.6g
+  // gives, without printf's locale lookups and parsing. Both dominate on large drawings
+  // next to everything else the writer does.
+  const double magnitude = std::fabs(value);
+  std::int64_t digits = 0;
+  int exponent = 0;
+  if (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent)) {
+    std::size_t length = 0;
+    if (value < 0) out[length++] = '-';
+    return length + WriteSixDigits(digits, exponent, out + length);
+  }
   const auto result = std::to_chars(out, out + kMaxNumberText, value, std::chars_format::general,
                                     kSignificantDigits);
   return WidenExponent(out, static_cast<std::size_t>(result.ptr - out));

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -16,6 +18,8 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kWriteBufferSize = 1 << 20;
+// "-2147483648" or "0xFFFFFFFF".
+constexpr std::size_t kMaxColourText = 16;
 
 std::size_t AppendText(char* out, const char* text) {
   const std::size_t length = std::strlen(text);
@@ -23,10 +27,16 @@ std::size_t AppendText(char* out, const char* text) {
   return length;
 }
 
+// As "0x%X" and "%d" print it; one call per line, so without printf's parsing.
 std::size_t FormatColour(std::int32_t colour, char* out) {
-  if (colour >= kDirectColourBase)
-    return static_cast<std::size_t>(std::snprintf(out, 16, "0x%X", static_cast<unsigned>(colour)));
-  return static_cast<std::size_t>(std::snprintf(out, 16, "%d", colour));
+  if (colour < kDirectColourBase)
+    return static_cast<std::size_t>(std::to_chars(out, out + kMaxColourText, colour).ptr - out);
+  out[0] = '0';
+  out[1] = 'x';
+  char* end = std::to_chars(out + 2, out + kMaxColourText, static_cast<unsigned>(colour), 16).ptr;
+  for (char* digit = out + 2; digit < end; ++digit)
+    *digit = static_cast<char>(std::toupper(static_cast<unsigned char>(*digit)));
+  return static_cast<std::size_t>(end - out);
 }
 
 std::size_t FormatVertex(const PointD& point, char* out) {

@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "drawing/svg_loader.h"
 #include "output/number_format.h"
@@ -44,16 +49,51 @@ TEST(FormatNumber, IsPercentGWithThreeDigitExponents) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(Formatted(value), expected) << value;
 }
 
+// The C library's %g, with the exponent widened to three digits.
+std::string PrintedLikeStoredFiles(double value) {
+  char printed[64];
+  std::snprintf(printed, sizeof printed, "%g", value);
+  std::string expected = printed;
+  const std::size_t e = expected.find('e');
+  if (e != std::string::npos && expected.size() - e - 2 < 3) expected.insert(e + 2, "0");
+  return expected;
+}
+
 TEST(FormatNumber, AgreesWithTheCLibraryApartFromTheExponentWidth) {
   double value = 1.0 / 3.0;
-  for (int i = 0; i < 2000; ++i, value *= -1.7) {
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%g", value);
-    std::string expected = printed;
-    const std::size_t e = expected.find('e');
-    if (e != std::string::npos && expected.size() - e - 2 < 3) expected.insert(e + 2, "0");
-    EXPECT_EQ(Formatted(value), expected);
+  for (int i = 0; i < 2000; ++i, value *= -1.7)
+    EXPECT_EQ(Formatted(value), PrintedLikeStoredFiles(value));
+}
+
+// Coordinates as drawings hold them (a few decimals at every scale), values next to rounding
+// ties and powers of ten, and arbitrary bit patterns.
+TEST(FormatNumber, AgreesWithTheCLibraryOnCoordinatesTiesAndArbitraryValues) {
+  std::mt19937_64 engine(3);
+  std::vector<double> values;
+  for (int k = 0; k < 100000; ++k) {
+    const double decimals = std::pow(10.0, static_cast<int>(engine() % 7));
+    const double scale = std::pow(10.0, static_cast<int>(engine() % 24) - 12);
+    values.push_back(static_cast<double>(engine() % 100000000) / decimals * scale);
   }
+  for (int power = -30; power <= 30; ++power)
+    for (double digits : {1.0, 9.999995, 1.234565, 9.999994999, 5.000005, 1.000005}) {
+      const double value = digits * std::pow(10.0, power);
+      values.insert(values.end(),
+                    {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
+    }
+  for (int k = 0; k < 100000; ++k) {
+    const std::uint64_t bits = engine();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  int wrong = 0;
+  for (double value : values)
+    for (double signedValue : {value, -value})
+      if (Formatted(signedValue) != PrintedLikeStoredFiles(signedValue) && wrong++ < 5)
+        ADD_FAILURE() << std::hexfloat << signedValue << ": " << Formatted(signedValue) << " vs "
+                      << PrintedLikeStoredFiles(signedValue);
+  EXPECT_EQ(wrong, 0);
 }
 
 std::string Line(std::int32_t colour) {
