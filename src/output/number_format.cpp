@@ -22,10 +22,22 @@ constexpr double kTieMargin = 1e-9;
 // %g switches to the exponent form below 10^-4 and from 10^precision on.
 constexpr int kLowestFixedExponent = -4;
 
+// Every entry is exact: 10^22 is the largest power of ten a double holds exactly.
+constexpr double kPowersOfTen[kLargestExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kLog10Of2 = 0.30102999566398119521;
+
+// floor(log10(magnitude)) or one less: the magnitude lies in [2^(b-1), 2^b), an interval
+// narrower than a factor of ten.
+int GuessDecimalExponent(double magnitude) {
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  return static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+}
+
 double PowerOfTen(int exponent) {
-  double power = 1.0;
-  for (int k = 0; k < exponent; ++k) power *= 10.0;  // exact up to 10^22
-  return power;
+  return kPowersOfTen[exponent];
 }
 
 // The magnitude scaled so that six digits lie before the point, for a guessed decimal
@@ -40,16 +52,16 @@ double ScaleToSixDigits(double magnitude, int exponent) {
 // arithmetic cannot decide: near a rounding tie, near a power of ten, or out of the range
 // where the scaling is exact.
 bool RoundToSixDigits(double magnitude, std::int64_t& digits, int& exponent) {
-  exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  exponent = GuessDecimalExponent(magnitude);
   double scaled = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int shift = kSignificantDigits - 1 - exponent;
     if (shift > kLargestExactPower || -shift > kLargestExactPower) return false;
     scaled = ScaleToSixDigits(magnitude, exponent);
     if (scaled < kLowestDigits - 0.5)
-      --exponent;  // log10 guessed one too high
+      --exponent;  // the guess is never too high; rounding in the scaling might say so
     else if (scaled >= kBeyondDigits)
-      ++exponent;
+      ++exponent;  // the guess was one too low
     else
       break;
   }

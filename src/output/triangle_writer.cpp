@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -35,7 +34,7 @@ std::size_t FormatColour(std::int32_t colour, char* out) {
   out[1] = 'x';
   char* end = std::to_chars(out + 2, out + kMaxColourText, static_cast<unsigned>(colour), 16).ptr;
   for (char* digit = out + 2; digit < end; ++digit)
-    *digit = static_cast<char>(std::toupper(static_cast<unsigned char>(*digit)));
+    if (*digit >= 'a') *digit = static_cast<char>(*digit - 'a' + 'A');
   return static_cast<std::size_t>(end - out);
 }
 
