@@ -1,5 +1,6 @@
 #include "svg/number_scanner.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -45,13 +46,18 @@ bool ScanNumber(const char*& cursor, double& number) {
   while (*end != '\0' && IsNumberChar(*end, previous)) previous = *end++;
   if (end == cursor) return false;
 
-  // The token is copied so that strtod sees nothing behind it: on the raw text it would read
-  // "1e+5" as 100000 and "0x1" as hexadecimal. Within a token, only digits, '.', 'e', 'E' and
-  // '-' occur, so strtod's longest valid prefix is exactly the decimal form we accept.
-  const std::string token(cursor, end);
-  char* converted = nullptr;
-  const double value = std::strtod(token.c_str(), &converted);
-  if (converted == token.c_str()) return false;
+  // Within a token only digits, '.', 'e', 'E' and '-' occur, so the longest valid decimal
+  // prefix of it is what strtod would read from a copy of the token alone (on the raw text
+  // strtod would go on to read "1e+5" as 100000). from_chars reads the same prefix with the
+  // same correct rounding, without a copy or the locale.
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(cursor, end, value);
+  if (result.ptr == cursor) return false;
+  if (result.ec == std::errc::result_out_of_range) {
+    // strtod's answer here is an infinity or a (sub)normal near zero; the readers judge it.
+    const std::string token(cursor, end);
+    value = std::strtod(token.c_str(), nullptr);
+  }
   number = value;
   cursor = end;
   return true;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,31 @@ TEST(ScanNumber, GivesOutOfRangeValuesAsStrtodDoes) {
   double value = 0;
   ASSERT_TRUE(ScanNumber(text, value));
   EXPECT_TRUE(std::isinf(value));
+}
+
+// Long mantissas, extreme exponents and malformed tails: the value is what strtod reads from
+// the scanned token alone.
+TEST(ScanNumber, ReadsEveryTokenAsStrtodReadsItAlone) {
+  std::mt19937 engine(8);
+  const char alphabet[] = "0123456789012345678901234567890123456789..eE-";
+  for (int k = 0; k < 50000; ++k) {
+    std::string text;
+    for (std::size_t length = 1 + engine() % 30; text.size() < length;)
+      text += alphabet[engine() % (sizeof alphabet - 1)];
+    const char* cursor = text.c_str();
+    double value = 0;
+    if (!ScanNumber(cursor, value)) continue;
+    const std::string token(text.c_str(), cursor);
+    const double expected = std::strtod(token.c_str(), nullptr);
+    EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
+        << token << ": " << value << " vs " << expected;
+  }
+  for (const char* text : {"1e-400", "-1e-320", "4.9e-324", "1.7976931348623159e308", "1e308"}) {
+    const char* cursor = text;
+    double value = 0;
+    ASSERT_TRUE(ScanNumber(cursor, value)) << text;
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+  }
 }
 
 TEST(IsNumberChar, AcceptsMinusOnlyFirstOrAfterAnExponentLetter) {
