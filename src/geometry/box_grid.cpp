@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxCellsPerBox = 16;
 // Cells per indexed box at most, so the grid's memory stays proportional to the shapes.
 constexpr double kMaxCellsPerShape = 4.0;
+// Up to this many ascending runs (cells and the wide boxes) are merged; more are sorted.
+constexpr std::size_t kMaxMergedRuns = 32;
 
 double Extent(const FixedBox& box) {
   return std::max(static_cast<double>(box.maxX) - static_cast<double>(box.minX),
@@ -103,17 +105,34 @@ void BoxGrid::AppendLaterOverlapping(const std::vector<std::size_t>& sorted, std
 void BoxGrid::FindOverlapping(const FixedBox& query, std::size_t after,
                               std::vector<std::size_t>& found) const {
   if (query.Empty()) return;
+  // Each cell gives an ascending run; merging the runs keeps the cost linear where sorting
+  // them would not, which tells when hundreds of piled-up shapes meet every query.
+  std::size_t runStarts[kMaxMergedRuns + 1];
+  std::size_t runCount = 0;
   const std::size_t start = found.size();
   const CellRange range = CellsOf(query);
   for (std::size_t row = range.firstRow; row <= range.lastRow; ++row)
     for (std::size_t column = range.firstColumn; column <= range.lastColumn; ++column) {
       const std::size_t cell = row * columns_ + column;
+      if (runCount < kMaxMergedRuns) runStarts[runCount] = found.size();
+      ++runCount;
       AppendLaterOverlapping(cellEntries_, cellStarts_[cell], cellStarts_[cell + 1], query, after,
                              found);
     }
+  if (runCount < kMaxMergedRuns) runStarts[runCount] = found.size();
+  ++runCount;
   AppendLaterOverlapping(wide_, 0, wide_.size(), query, after, found);
+  if (runCount > kMaxMergedRuns) {
+    std::sort(found.begin() + start, found.end());
+  } else {
+    runStarts[runCount] = found.size();
+    for (std::size_t width = 1; width < runCount; width *= 2)
+      for (std::size_t first = 0; first + width < runCount; first += 2 * width)
+        std::inplace_merge(found.begin() + runStarts[first],
+                           found.begin() + runStarts[first + width],
+                           found.begin() + runStarts[std::min(first + 2 * width, runCount)]);
+  }
   // A box meeting several cells of the query was found once in each.
-  std::sort(found.begin() + start, found.end());
   found.erase(std::unique(found.begin() + start, found.end()), found.end());
 }
 

@@ -5,6 +5,7 @@
 
 #include "drawing/svg_loader.h"
 #include "geometry/box_grid.h"
+#include "geometry/convex_area.h"
 #include "geometry/fixed_box.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
@@ -19,6 +20,12 @@ namespace {
 struct CoveringShapes {
   std::vector<std::optional<FixedOutline>> areas;
   std::vector<FixedBox> boxes;
+  // Areas that are one convex contour, so that containment in them is a vertex test.
+  std::vector<char> convex;
+  // For each shape, the latest other shape that dominates it (its area holds this one's, and
+  // is larger or, for equal areas, later); 0 for none, since the first shape covers nothing.
+  // A subject below the dominating shape loses this one's area to it anyway.
+  std::vector<std::size_t> dominatedBy;
   // Every shape below a refused one counts as a failed cut, as it would if the raw outline
   // had been handed to the library as a clip: shapes 0 .. refusedBelow - 1.
   std::size_t refusedBelow = 0;
@@ -29,12 +36,14 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
   CoveringShapes covering;
   covering.areas.resize(shapes.size());
   covering.boxes.resize(shapes.size());
+  covering.convex.resize(shapes.size(), 0);
   ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t j = begin + 1; j <= end; ++j) {
       FixedOutline fixed, normalised;
       OutlineToFixed(shapes[j].outline, fixed);
       if (!NormaliseNonZero(fixed, normalised)) continue;
       covering.boxes[j] = BoundingBox(normalised);
+      covering.convex[j] = IsConvexArea(normalised);
       covering.areas[j] = std::move(normalised);
     }
   });
@@ -44,6 +53,58 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
       break;
     }
   return covering;
+}
+
+bool Holds(const FixedBox& outer, const FixedBox& inner) {
+  return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY &&
+         inner.maxY <= outer.maxY;
+}
+
+// True when shape k's area is convex and holds the outline whole.
+bool ConvexAreaHolds(const CoveringShapes& covering, std::size_t k, const FixedOutline& outline,
+                     const FixedBox& box) {
+  return covering.convex[k] && Holds(covering.boxes[k], box) &&
+         HoldsAllVertices((*covering.areas[k])[0], outline);
+}
+
+// Piled-up shapes would each be cut by hundreds of overlapping later ones; most of those lie
+// inside a larger convex shape that is a clip of the same subjects, and leaving them out
+// leaves the union of the clips, and so every cut area, exactly as it was.
+void FindDominatingShapes(CoveringShapes& covering, const BoxGrid& grid, unsigned threads) {
+  const std::size_t count = covering.areas.size();
+  covering.dominatedBy.assign(count, 0);
+  ForEachChunk(count - 1, threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::size_t> overlapping;
+    for (std::size_t j = begin + 1; j <= end; ++j) {
+      if (!covering.areas[j]) continue;
+      const FixedOutline& area = *covering.areas[j];
+      overlapping.clear();
+      grid.FindOverlapping(covering.boxes[j], 0, overlapping);
+      for (auto k = overlapping.rbegin(); k != overlapping.rend(); ++k) {
+        if (*k == j || !ConvexAreaHolds(covering, *k, area, covering.boxes[j])) continue;
+        // Equal areas hold each other; only the later one may stand for both.
+        if (*k < j && ConvexAreaHolds(covering, j, *covering.areas[*k], covering.boxes[*k]))
+          continue;
+        covering.dominatedBy[j] = *k;
+        break;
+      }
+    }
+  });
+}
+
+// The clips that decide the subject's cut: the one later convex area that hides it whole,
+// if there is one, else every candidate that no other later shape dominates.
+void ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedOutline& subject,
+                 const FixedBox& box, const std::vector<std::size_t>& candidates,
+                 std::vector<const FixedOutline*>& clips) {
+  clips.clear();
+  for (std::size_t j : candidates)
+    if (ConvexAreaHolds(covering, j, subject, box)) {
+      clips.push_back(&*covering.areas[j]);
+      return;
+    }
+  for (std::size_t j : candidates)
+    if (covering.dominatedBy[j] <= index) clips.push_back(&*covering.areas[j]);
 }
 
 // Replaces the subject's outline by what the later shapes leave of it. Only later shapes
@@ -57,10 +118,10 @@ void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& coverin
   FixedOutline fixed, visible;
   OutlineToFixed(subject.outline, fixed);
   if (index >= covering.refusedBelow) {
+    const FixedBox box = BoundingBox(fixed);
     candidates.clear();
-    grid.FindOverlapping(BoundingBox(fixed), index, candidates);
-    clips.clear();
-    for (std::size_t j : candidates) clips.push_back(&*covering.areas[j]);
+    grid.FindOverlapping(box, index, candidates);
+    ChooseClips(covering, index, fixed, box, candidates, clips);
     CutAwayCoveredArea(fixed, clips, visible);
   }
   OutlineFromFixed(subject.outline, visible);
@@ -83,6 +144,7 @@ void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
   const BoxGrid grid(covering.boxes);
+  FindDominatingShapes(covering, grid, threads);
 
   // Each subject depends only on its own outline and the uncut areas of later shapes, so
   // subjects are cut in any order, each written only by the thread that cuts it.

@@ -1,0 +1,18 @@
+// Containment in a convex area, decided exactly on the fixed-point grid. A convex set holds
+// the convex hull of any points inside it, so an outline whose vertices all lie in a convex
+// area lies in it whole, under any fill rule.
+#pragma once
+
+#include "drawing/point_types.h"
+
+namespace korvane {
+
+// True when the area is one contour of at least three points whose turns all go the same
+// way: for a boundary that does not cross itself, as the library's results never do, that
+// makes it convex. False also for coordinates too large for the exact test.
+bool IsConvexArea(const FixedOutline& area);
+
+// True when every vertex of the outline lies inside or on the convex contour.
+bool HoldsAllVertices(const FixedContour& convex, const FixedOutline& outline);
+
+}  // namespace korvane
