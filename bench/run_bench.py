@@ -24,7 +24,7 @@ TWO_CORES = "0,1"
 MANY_RUNS, SOME_RUNS, ONE_RUN = 7, 3, 1
 SLOW_SECONDS, VERY_SLOW_SECONDS = 1.0, 10.0
 # A run that has not ended by then is stopped and reported as over the cap.
-DEFAULT_CAP_SECONDS = 120.0
+DEFAULT_CAP_SECONDS = 60.0
 
 
 def run_once(command, cap_seconds):
@@ -112,7 +112,9 @@ def main():
                 every, two = None, None
             else:
                 every = measure(command, arguments.cap)
-                two = measure(["taskset", "-c", TWO_CORES] + command, arguments.cap)
+                two = None
+                if every is not None:  # two cores cannot beat the cap that all cores missed
+                    two = measure(["taskset", "-c", TWO_CORES] + command, arguments.cap)
             capped = capped or every is None or two is None
             ldr = svg[:-len(".svg")] + ".ldr"
             triangles = "-"
@@ -133,7 +135,7 @@ def main():
     for row in rows:
         print(line(row))
 
-    print("\nGrowth of the median time per tenfold shape count (10 = linear):")
+    print("\nMedian time of each count over the one before (tenfold counts: 10 = linear):")
     for layout in layouts:
         for small, large in zip(counts, counts[1:]):
             pairs = []
