@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/document_text.h"
 #include "app/large_stack.h"
 #include "app/nesting_depth.h"
 #include "drawing/svg_loader.h"
@@ -68,6 +69,31 @@ std::string DescribeNoShape(const std::map<std::string, int>& rejections) {
   return reason;
 }
 
+// Parses and walks; the document tree, several times the size of the text, is gone before
+// the geometry needs its memory. The text is copied only if it has line ends to normalise.
+bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
+  TiXmlDocument document;
+  if (documentText.find('\r') == std::string::npos) {
+    document.Parse(documentText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  } else {
+    document.Parse(NormaliseLineEnds(documentText).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  }
+  if (document.Error()) {
+    drawing.failureReason = DescribeXmlError(document);
+    return false;
+  }
+  const TiXmlElement* svg = document.FirstChildElement("svg");
+  if (svg == nullptr) {
+    drawing.failureReason = "no top-level svg element";
+    return false;
+  }
+  if (!drawing.WalkGroup(*svg)) {
+    drawing.failureReason = DescribeNoShape(drawing.rejections);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SvgLoader::Load(const std::string& path) {
@@ -77,6 +103,7 @@ bool SvgLoader::Load(const std::string& path) {
 }
 
 bool SvgLoader::LoadFromText(const std::string& documentText) {
+  if (!CheckDocumentText(documentText, failureReason)) return false;
   if (MeasureNestingDepth(documentText) > kMaxNestingDepth) {
     failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
     return false;
@@ -87,21 +114,7 @@ bool SvgLoader::LoadFromText(const std::string& documentText) {
 }
 
 bool SvgLoader::ConvertDocument(const std::string& documentText) {
-  TiXmlDocument document;
-  document.Parse(NormaliseLineEnds(documentText).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-  if (document.Error()) {
-    failureReason = DescribeXmlError(document);
-    return false;
-  }
-  const TiXmlElement* svg = document.FirstChildElement("svg");
-  if (svg == nullptr) {
-    failureReason = "no top-level svg element";
-    return false;
-  }
-  if (!WalkGroup(*svg)) {
-    failureReason = DescribeNoShape(rejections);
-    return false;
-  }
+  if (!ReadShapes(*this, documentText)) return false;
   RemoveHiddenAreas(*this);
   return TessellateAll();
 }
