@@ -5,6 +5,7 @@
 
 #include "drawing/svg_loader.h"
 #include "geometry/parallel_chunks.h"
+#include "geometry/tessellation_tiles.h"
 
 namespace korvane {
 
@@ -146,7 +147,7 @@ bool SvgLoader::TessellateAll(unsigned threadCount) {
                [&](std::size_t begin, std::size_t end) {
                  Tessellator tessellator;
                  for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
-                   if (tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles))
+                   if (TessellateInTiles(tessellator, shapes[i].outline, shapes[i].triangles))
                      continue;
                    reasons[i] = tessellator.failureReason;
                    for (std::size_t seen = firstFailure; i < seen;)
