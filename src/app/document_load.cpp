@@ -53,7 +53,10 @@ std::string NormaliseLineEnds(const std::string& text) {
   return normalised;
 }
 
+// The reader knows no position for some errors (an empty document, a comment cut short) and
+// then reports line 0; a position that names no line would only mislead.
 std::string DescribeXmlError(const TiXmlDocument& document) {
+  if (document.ErrorRow() <= 0) return std::string("XML error: ") + document.ErrorDesc();
   return "XML error at line " + std::to_string(document.ErrorRow()) + ", column " +
          std::to_string(document.ErrorCol()) + ": " + document.ErrorDesc();
 }

@@ -32,7 +32,8 @@ struct LoadFailureCase {
 TEST(CommandLine, EveryLoadFailureEndsWithOneLineAndNoOutput) {
   const LoadFailureCase cases[] = {
       {"missing", nullptr, "cannot open: No such file or directory"},
-      {"empty", "", "XML error at line 0, column 0: Error document empty"},
+      {"empty", "", "XML error: Error document empty"},
+      {"cut", "<svg><rect x=\"1\"/><!-- never closed", "XML error: Error reading Element value."},
       {"malformed", "<svg><g></svg>", "XML error at line 1"},
       {"html", "<html><svg><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></svg></html>",
        "no top-level svg element"},
