@@ -72,15 +72,19 @@ std::string DescribeNoShape(const std::map<std::string, int>& rejections) {
   return reason;
 }
 
+// The XML reader steps over a whole UTF-8 sequence as its lead byte announces it, without
+// looking for the end of the text inside it, so a sequence cut short by the end of the file
+// carries it up to three bytes past the terminator. Zeros behind the text stop it there.
+constexpr std::size_t kParserPadding = 8;
+
 // Parses and walks; the document tree, several times the size of the text, is gone before
-// the geometry needs its memory. The text is copied only if it has line ends to normalise.
+// the geometry needs its memory.
 bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
+  std::string parserText =
+      documentText.find('\r') == std::string::npos ? documentText : NormaliseLineEnds(documentText);
+  parserText.append(kParserPadding, '\0');
   TiXmlDocument document;
-  if (documentText.find('\r') == std::string::npos) {
-    document.Parse(documentText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-  } else {
-    document.Parse(NormaliseLineEnds(documentText).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-  }
+  document.Parse(parserText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document.Error()) {
     drawing.failureReason = DescribeXmlError(document);
     return false;

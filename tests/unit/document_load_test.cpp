@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drawing/svg_loader.h"
+
+namespace korvane {
+namespace {
+
+// The XML reader steps over UTF-8 sequences as their lead byte announces them; one cut short
+// by the end of the text must not carry it past the text (the sanitizer build sees any such
+// read, since each text here has no spare capacity behind its terminator).
+TEST(LoadFromText, AUtf8SequenceCutShortByTheEndNeverReadsPastTheText) {
+  const char* endings[] = {"\xEA", "\xF0", "\xF4\x80", "\xC3", "\xEA\n", "\xF0\x9F\x98"};
+  const char* openings[] = {"<svg><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>text ",
+                            "<svg><polygon points=\"0,0 1,",
+                            "<svg><",
+                            "<svg a",
+                            "<?xml ",
+                            "<svg><!-- "};
+  for (const char* declaration : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
+    for (const char* opening : openings) {
+      for (const char* ending : endings) {
+        std::string text = std::string(declaration) + opening + ending;
+        text.shrink_to_fit();
+        SvgLoader drawing;
+        EXPECT_FALSE(drawing.LoadFromText(text)) << text;
+        EXPECT_FALSE(drawing.failureReason.empty());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane
