@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/fixed_box.h"
 #include "geometry/tessellator.h"
 
 namespace korvane {
@@ -28,23 +29,8 @@ FixedPoint RoundToFixed(PointD point) {
   return FixedPoint(std::llround(point.x * kFixedScale), std::llround(point.y * kFixedScale));
 }
 
-struct Bounds {
-  ClipperLib::cInt minX, minY, maxX, maxY;
-};
-
-Bounds BoundsOf(const FixedContour& contour) {
-  Bounds bounds{contour[0].X, contour[0].Y, contour[0].X, contour[0].Y};
-  for (const FixedPoint& p : contour) {
-    bounds.minX = std::min(bounds.minX, p.X);
-    bounds.maxX = std::max(bounds.maxX, p.X);
-    bounds.minY = std::min(bounds.minY, p.Y);
-    bounds.maxY = std::max(bounds.maxY, p.Y);
-  }
-  return bounds;
-}
-
 // Square-ish tiles over the outline's bounds, about one per kMaxContoursPerTile contours.
-TileGrid MakeTileGrid(const Bounds& all, std::size_t contourCount) {
+TileGrid MakeTileGrid(const FixedBox& all, std::size_t contourCount) {
   const std::size_t tileCount = (contourCount + kMaxContoursPerTile - 1) / kMaxContoursPerTile;
   const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(tileCount))));
   TileGrid grid;
@@ -71,22 +57,17 @@ FixedContour TileRectangle(const TileGrid& grid, std::size_t column, std::size_t
 bool CutIntoTiles(const Outline& outline, std::vector<Outline>& tiles) {
   tiles.clear();
   FixedOutline fixed;
-  std::vector<Bounds> bounds;
+  std::vector<FixedBox> bounds;
   for (const Contour& contour : outline) {
     if (contour.empty()) continue;
     FixedContour& converted = fixed.emplace_back();
     converted.reserve(contour.size());
     for (const PointD& point : contour) converted.push_back(RoundToFixed(point));
-    bounds.push_back(BoundsOf(converted));
+    bounds.push_back(BoundingBox(converted));
   }
   if (fixed.empty()) return true;
-  Bounds all = bounds[0];
-  for (const Bounds& b : bounds) {
-    all.minX = std::min(all.minX, b.minX);
-    all.minY = std::min(all.minY, b.minY);
-    all.maxX = std::max(all.maxX, b.maxX);
-    all.maxY = std::max(all.maxY, b.maxY);
-  }
+  FixedBox all;
+  for (const FixedBox& box : bounds) all = Union(all, box);
   const TileGrid grid = MakeTileGrid(all, fixed.size());
 
   // A contour takes part in every tile its bounds meet; the tile cuts away the rest of it.
