@@ -1,19 +1,29 @@
 #include "app/conversion_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "app/command_line.h"
 #include "app/output_path.h"
+#include "app/usage_text.h"
 #include "drawing/svg_loader.h"
 #include "output/triangle_writer.h"
+
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "unknown"
+#endif
 
 namespace korvane {
 
 namespace {
 
 void Diagnose(std::FILE* diagnostics, const std::string& path, const std::string& reason) {
-  std::fprintf(diagnostics, "Korvane: %s: %s\n", path.c_str(), reason.c_str());
+  if (path.empty())
+    std::fprintf(diagnostics, "Korvane: %s\n", reason.c_str());
+  else
+    std::fprintf(diagnostics, "Korvane: %s: %s\n", path.c_str(), reason.c_str());
 }
 
 // The same file under any spelling or hard link: the output would overwrite the input.
@@ -24,31 +34,65 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
   return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
+bool WriteMesh(const std::string& outputPath, const SvgLoader& drawing, std::string& reason) {
+  if (outputPath == kStandardOutputName) {
+    if (WriteTriangleLines(STDOUT_FILENO, drawing)) return true;
+    reason = "cannot write to standard output";
+    return false;
+  }
+  return WriteTriangles(outputPath, drawing, reason);
+}
+
+// One input from its file to its mesh; false after its one diagnostic line.
+bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
+                 std::FILE* diagnostics) {
+  const std::string outputPath =
+      options.outputPath.empty() ? DeriveOutputPath(inputPath) : options.outputPath;
+  if (outputPath != kStandardOutputName && NamesSameFile(inputPath, outputPath)) {
+    Diagnose(diagnostics, inputPath, "the output file " + outputPath + " is the input file itself");
+    return false;
+  }
+  SvgLoader drawing;
+  drawing.readingOptions = options.reading;
+  if (!drawing.Load(inputPath)) {
+    Diagnose(diagnostics, inputPath, drawing.failureReason);
+    return false;
+  }
+  std::string reason;
+  if (!WriteMesh(outputPath, drawing, reason)) {
+    Diagnose(diagnostics, outputPath, reason);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunConversion(int argumentCount, const char* const* arguments, std::FILE* output,
                   std::FILE* diagnostics) {
-  if (argumentCount <= 1) {
-    std::fputs(kUsageText, output);
-    return kExitFailure;
+  const CommandLine line = ParseCommandLine(argumentCount, arguments);
+  switch (line.action) {
+    case CommandLineAction::kShowUsage:
+      std::fputs(kUsageText, output);
+      return kExitFailure;
+    case CommandLineAction::kShowHelp:
+      std::fputs(kHelpText, output);
+      return kExitSuccess;
+    case CommandLineAction::kShowVersion:
+      std::fputs("Korvane " KORVANE_VERSION "\n", output);
+      return kExitSuccess;
+    case CommandLineAction::kUsageError:
+      Diagnose(diagnostics, line.faultyArgument, line.fault);
+      std::fputs(kShortUsageText, diagnostics);
+      return kExitFailure;
+    case CommandLineAction::kConvert:
+      break;
   }
-  const std::string inputPath = arguments[1];
-  const std::string outputPath = DeriveOutputPath(inputPath);
-  if (NamesSameFile(inputPath, outputPath)) {
-    Diagnose(diagnostics, inputPath, "the output file " + outputPath + " is the input file itself");
-    return kExitFailure;
-  }
-  SvgLoader drawing;
-  if (!drawing.Load(inputPath)) {
-    Diagnose(diagnostics, inputPath, drawing.failureReason);
-    return kExitFailure;
-  }
-  std::string reason;
-  if (!WriteTriangles(outputPath, drawing, reason)) {
-    Diagnose(diagnostics, outputPath, reason);
-    return kExitFailure;
-  }
-  return kExitSuccess;
+  // Each file is converted on its own: one that fails does not stop the ones after it.
+  bool allConverted = true;
+  for (const std::string& input : line.inputs)
+    allConverted = ConvertFile(input, line.options, diagnostics) && allConverted;
+  return allConverted ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace korvane

@@ -10,8 +10,8 @@ constexpr char kUsageText[] = "Usage: Korvane <SVG Filename>\r\n";
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-// The whole run of `Korvane <SVG Filename>`: usage text on standard output, diagnostics on
-// standard error as one line each, and the exit status.
+// The whole run of `Korvane [options] <SVG file>...`: the usage or help text on standard
+// output, diagnostics on standard error as one line each, and the exit status.
 int RunConversion(int argumentCount, const char* const* arguments, std::FILE* output,
                   std::FILE* diagnostics);
 

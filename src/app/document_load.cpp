@@ -10,6 +10,7 @@
 #include "app/large_stack.h"
 #include "app/nesting_depth.h"
 #include "drawing/svg_loader.h"
+#include "full_svg/full_svg_reader.h"
 #include "geometry/hidden_area_removal.h"
 
 namespace korvane {
@@ -94,7 +95,9 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
     drawing.failureReason = "no top-level svg element";
     return false;
   }
-  if (!drawing.WalkGroup(*svg)) {
+  const bool anyShape =
+      drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg) : drawing.WalkGroup(*svg);
+  if (!anyShape) {
     drawing.failureReason = DescribeNoShape(drawing.rejections);
     return false;
   }

@@ -9,6 +9,12 @@ void SvgLoader::AddShape(const FixedOutline& outline, const TiXmlElement& elemen
   shape.colour = ReadFillColour(element);
 }
 
+void SvgLoader::AddShape(const FixedOutline& outline, std::int32_t colour) {
+  Shape& shape = shapes.emplace_back();
+  OutlineFromFixed(shape.outline, outline);
+  shape.colour = colour;
+}
+
 void SvgLoader::AddShape(const FixedContour& contour, const TiXmlElement& element) {
   AddShape(FixedOutline{contour}, element);
 }

@@ -1,11 +1,13 @@
 // The converter's one drawing: the shapes read from an SVG document, in painter's order.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "drawing/point_types.h"
+#include "drawing/reading_options.h"
 #include "drawing/shape.h"
 #include "drawing/vector_drawing.h"
 
@@ -24,6 +26,8 @@ class SvgLoader : public VectorDrawing {
   // The one way shapes enter the drawing; the colour comes from the element's own fill.
   void AddShape(const FixedOutline& outline, const TiXmlElement& element);
   void AddShape(const FixedContour& contour, const TiXmlElement& element);
+  // The full reading decides the colour itself, from styles and inheritance.
+  void AddShape(const FixedOutline& outline, std::int32_t colour);
 
   // Element walk: each returns true when the element, or something inside it, added a shape.
   bool WalkGroup(const TiXmlElement& element);
@@ -43,6 +47,9 @@ class SvgLoader : public VectorDrawing {
 
   // Index order is painter's order: a later shape lies on top.
   std::vector<Shape> shapes;
+
+  // Which reader turns the document into shapes; set before Load.
+  ReadingOptions readingOptions;
 
   // Why the last Load failed.
   std::string failureReason;

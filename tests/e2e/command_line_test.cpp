@@ -77,7 +77,7 @@ TEST(CommandLine, AnOutputPathThatCannotBeWrittenFailsAndLeavesNothingBehind) {
   const std::string input = directory.path() + "/drawing.svg";
   WriteFile(input, kOneRect);
   ASSERT_EQ(mkdir((directory.path() + "/drawing.ldr").c_str(), 0755), 0);
-  const RunResult result = RunKorvane({input, "ignored.svg"});
+  const RunResult result = RunKorvane({input});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_EQ(result.standardError,
@@ -87,15 +87,94 @@ TEST(CommandLine, AnOutputPathThatCannotBeWrittenFailsAndLeavesNothingBehind) {
             (std::vector<std::string>{"drawing.ldr", "drawing.svg"}));
 }
 
-TEST(CommandLine, SuccessPrintsNothingAndUsesOnlyTheFirstArgument) {
+TEST(CommandLine, SuccessPrintsNothing) {
   TemporaryDirectory directory;
   WriteFile(directory.path() + "/drawing.svg", kOneRect);
-  const RunResult result = RunKorvane({"drawing.svg", "other.svg"}, directory.path());
+  const RunResult result = RunKorvane({"drawing.svg"}, directory.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.standardOutput + result.standardError, "");
   EXPECT_EQ(ListDirectory(directory.path()),
             (std::vector<std::string>{"drawing.ldr", "drawing.svg"}));
   EXPECT_EQ(ReadFile(directory.path() + "/drawing.ldr").rfind("3 0x2FF0000 ", 0), 0u);
+}
+
+TEST(CommandLine, SeveralFilesConvertOneAfterAnotherAndAnyFailureFailsTheRun) {
+  TemporaryDirectory directory;
+  WriteFile(directory.path() + "/a.svg", kOneRect);
+  WriteFile(directory.path() + "/b.svg", "<svg>");
+  WriteFile(directory.path() + "/c.svg", kOneRect);
+  const RunResult result = RunKorvane({"a.svg", "b.svg", "c.svg"}, directory.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError.rfind("Korvane: b.svg: XML error", 0), 0u) << result.standardError;
+  EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1);
+  EXPECT_EQ(ListDirectory(directory.path()),
+            (std::vector<std::string>{"a.ldr", "a.svg", "b.svg", "c.ldr", "c.svg"}));
+  EXPECT_EQ(ReadFile(directory.path() + "/a.ldr"), ReadFile(directory.path() + "/c.ldr"));
+}
+
+TEST(CommandLine, TheOutputOptionWritesToTheFileOrToStandardOutput) {
+  TemporaryDirectory directory;
+  WriteFile(directory.path() + "/drawing.svg", kOneRect);
+  const RunResult toFile = RunKorvane({"-o", "mesh.ldr", "drawing.svg"}, directory.path());
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(ListDirectory(directory.path()), (std::vector<std::string>{"drawing.svg", "mesh.ldr"}));
+  const RunResult toStandardOutput = RunKorvane({"drawing.svg", "-o", "-"}, directory.path());
+  EXPECT_EQ(toStandardOutput.status, 0);
+  EXPECT_EQ(toStandardOutput.standardError, "");
+  EXPECT_EQ(toStandardOutput.standardOutput, ReadFile(directory.path() + "/mesh.ldr"));
+  EXPECT_EQ(ListDirectory(directory.path()), (std::vector<std::string>{"drawing.svg", "mesh.ldr"}));
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    const RunResult result = RunKorvane({option, "never-read.svg"});
+    EXPECT_EQ(result.status, 0) << option;
+    EXPECT_EQ(result.standardError, "") << option;
+    EXPECT_EQ(result.standardOutput.rfind(
+                  std::string(option) == "--help" ? "Usage: Korvane " : "Korvane ", 0),
+              0u)
+        << result.standardOutput;
+  }
+}
+
+struct UsageErrorCase {
+  std::vector<std::string> arguments;
+  const char* line;  // the first line on standard error
+};
+
+TEST(CommandLine, UsageErrorsNameTheArgumentAndPrintTheUsageOnStandardError) {
+  const UsageErrorCase cases[] = {
+      {{"--frobnicate", "a.svg"}, "Korvane: --frobnicate: unknown option"},
+      {{"-o"}, "Korvane: -o: needs the path of the output file"},
+      {{"-o", "out.ldr", "a.svg", "b.svg"},
+       "Korvane: -o: writes one output, but 2 SVG files were given"},
+      {{"--full-svg"}, "Korvane: no SVG file given"},
+      {{"--full-svg", "--tolerance", "0", "a.svg"},
+       "Korvane: --tolerance: needs a positive number of drawing units, not '0'"},
+      {{"--full-svg", "--tolerance=1mm", "a.svg"},
+       "Korvane: --tolerance=1mm: needs a positive number of drawing units, not '1mm'"},
+      {{"--tolerance", "0.5", "a.svg"},
+       "Korvane: --tolerance: only the full reading (--full-svg) flattens curves"},
+      {{"--colours"}, "Korvane: --colours: needs the path of an LDConfig.ldr file"},
+  };
+  for (const UsageErrorCase& c : cases) {
+    TemporaryDirectory directory;
+    const RunResult result = RunKorvane(c.arguments, directory.path());
+    EXPECT_EQ(result.status, 1) << c.line;
+    EXPECT_EQ(result.standardOutput, "") << c.line;
+    EXPECT_EQ(result.standardError.substr(0, result.standardError.find('\n')), c.line);
+    EXPECT_NE(result.standardError.find("\nUsage: Korvane ["), std::string::npos) << c.line;
+    EXPECT_TRUE(ListDirectory(directory.path()).empty()) << c.line;
+  }
+}
+
+TEST(CommandLine, ADoubleDashEndsTheOptions) {
+  TemporaryDirectory directory;
+  WriteFile(directory.path() + "/-odd.svg", kOneRect);
+  const RunResult result = RunKorvane({"--", "-odd.svg"}, directory.path());
+  EXPECT_EQ(result.status, 0) << result.standardError;
+  EXPECT_TRUE(FileExists(directory.path() + "/-odd.ldr"));
 }
 
 TEST(CommandLine, RefusesDocumentsNestedBeyondTheLimit) {

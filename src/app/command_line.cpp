@@ -1,0 +1,103 @@
+#include "app/command_line.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+CommandLine UsageError(const std::string& argument, const std::string& fault) {
+  CommandLine line;
+  line.action = CommandLineAction::kUsageError;
+  line.faultyArgument = argument;
+  line.fault = fault;
+  return line;
+}
+
+// Only a whole, finite, positive number: "0.1mm" or "nan" would silently mean something else.
+bool ReadTolerance(const std::string& text, double& tolerance) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value) || value <= 0) return false;
+  tolerance = value;
+  return true;
+}
+
+// "--name=value" and "--name value" both give the value; false when there is none.
+bool TakeValue(const std::string& argument, const std::string& name, int& index, int argumentCount,
+               const char* const* arguments, std::string& value) {
+  if (argument.size() > name.size() && argument[name.size()] == '=') {
+    value = argument.substr(name.size() + 1);
+    return true;
+  }
+  if (index + 1 >= argumentCount) return false;
+  value = arguments[++index];
+  return true;
+}
+
+bool NamesOption(const std::string& argument, const std::string& name) {
+  return argument == name || argument.rfind(name + "=", 0) == 0;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
+  CommandLine line;
+  if (argumentCount <= 1) {
+    line.action = CommandLineAction::kShowUsage;
+    return line;
+  }
+  bool optionsEnded = false;
+  bool toleranceGiven = false;
+  for (int index = 1; index < argumentCount; ++index) {
+    const std::string argument = arguments[index];
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+      line.inputs.push_back(argument);
+      continue;
+    }
+    std::string value;
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      line.action = CommandLineAction::kShowHelp;
+      return line;
+    } else if (argument == "--version") {
+      line.action = CommandLineAction::kShowVersion;
+      return line;
+    } else if (argument == "--full-svg") {
+      line.options.reading.fullSvg = true;
+    } else if (argument == "--bfc") {
+      line.options.certifyWinding = true;
+    } else if (NamesOption(argument, "--tolerance")) {
+      if (!TakeValue(argument, "--tolerance", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadTolerance(value, line.options.reading.tolerance))
+        return UsageError(argument,
+                          "needs a positive number of drawing units, not '" + value + "'");
+      toleranceGiven = true;
+    } else if (NamesOption(argument, "--colours")) {
+      if (!TakeValue(argument, "--colours", index, argumentCount, arguments, value) ||
+          value.empty())
+        return UsageError(argument, "needs the path of an LDConfig.ldr file");
+      line.options.paletteFile = value;
+    } else if (argument == "-o") {
+      if (index + 1 >= argumentCount || arguments[index + 1][0] == '\0')
+        return UsageError(argument, "needs the path of the output file");
+      line.options.outputPath = arguments[++index];
+    } else {
+      return UsageError(argument, "unknown option");
+    }
+  }
+  if (line.inputs.empty()) return UsageError("", "no SVG file given");
+  if (!line.options.outputPath.empty() && line.inputs.size() > 1)
+    return UsageError("-o", "writes one output, but " + std::to_string(line.inputs.size()) +
+                                " SVG files were given");
+  if (toleranceGiven && !line.options.reading.fullSvg)
+    return UsageError("--tolerance", "only the full reading (--full-svg) flattens curves");
+  return line;
+}
+
+}  // namespace korvane

@@ -1,0 +1,37 @@
+// The command line: options, input files and what the run is asked to do.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drawing/reading_options.h"
+
+namespace korvane {
+
+// `-o -` writes the mesh to standard output instead of a file.
+constexpr char kStandardOutputName[] = "-";
+
+struct ConversionOptions {
+  ReadingOptions reading;
+  // Empty: each input's output path is derived from it.
+  std::string outputPath;
+  // An LDConfig.ldr file whose numbered colours replace the direct colours. Empty: none.
+  std::string paletteFile;
+  // Certified winding: the file says "0 BFC CERTIFY CCW" and every triangle turns that way.
+  bool certifyWinding = false;
+};
+
+enum class CommandLineAction { kConvert, kShowUsage, kShowHelp, kShowVersion, kUsageError };
+
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::kConvert;
+  ConversionOptions options;
+  std::vector<std::string> inputs;
+  // For kUsageError: the argument at fault and why, for "Korvane: <argument>: <reason>".
+  std::string faultyArgument;
+  std::string fault;
+};
+
+CommandLine ParseCommandLine(int argumentCount, const char* const* arguments);
+
+}  // namespace korvane

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace korvane {
+
+// What `Korvane --help` prints on standard output.
+constexpr char kHelpText[] =
+    "Usage: Korvane [options] <SVG file>...\n"
+    "Converts each SVG drawing into an LDraw triangle mesh: drawing.svg becomes drawing.ldr,\n"
+    "every visible part of every filled shape as type-3 lines in its fill colour.\n"
+    "\n"
+    "Options:\n"
+    "  --full-svg      read the drawing as a renderer draws it: styles, transforms, strokes,\n"
+    "                  the whole path grammar, use, clip paths; without it a narrow subset\n"
+    "  --tolerance T   the largest distance between a curve and the straight edges that\n"
+    "                  replace it, in drawing units (with --full-svg; by default a thousandth\n"
+    "                  of the larger side of the drawing)\n"
+    "  -o FILE         write the mesh to FILE (one SVG file only); -o - writes it to\n"
+    "                  standard output\n"
+    "  --colours FILE  give every shape the nearest opaque colour of an LDConfig.ldr file\n"
+    "                  instead of a direct colour\n"
+    "  --bfc           certified winding: the file begins with 0 BFC CERTIFY CCW\n"
+    "  --help          print this text\n"
+    "  --version       print the version\n"
+    "\n"
+    "Exit status: 0 when every file converted, 1 otherwise.\n";
+
+// After a usage error, on standard error.
+constexpr char kShortUsageText[] =
+    "Usage: Korvane [--full-svg] [--tolerance T] [-o FILE] [--colours FILE] [--bfc] "
+    "<SVG file>...\n"
+    "Try 'Korvane --help' for more information.\n";
+
+}  // namespace korvane
