@@ -1,0 +1,85 @@
+// Paint and the other presentation properties of the full reading: the fill attribute, the
+// style attribute, <style> sheets, inheritance and the colour syntaxes, resolved per element.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace korvane {
+
+class ElementIndex;
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+enum class FillRule { kNonZero, kEvenOdd };
+enum class LineJoin { kMiter, kRound, kBevel };
+enum class LineCap { kButt, kRound, kSquare };
+
+// What an area is painted with, already reduced to one opaque colour or nothing.
+struct Paint {
+  bool painted = false;  // false: "none" (or a paint that resolves to nothing)
+  Rgb colour;
+  // A gradient or pattern drawn in one colour (the mean of its stops): counted by the reader.
+  bool approximated = false;
+};
+
+// The computed values the reader needs, lengths in the element's user units.
+struct ComputedStyle {
+  // Inherited.
+  Paint fill{true, Rgb{}, false};
+  double fillOpacity = 1;
+  FillRule fillRule = FillRule::kNonZero;
+  Paint stroke;
+  double strokeOpacity = 1;
+  double strokeWidth = 1;
+  LineJoin lineJoin = LineJoin::kMiter;
+  LineCap lineCap = LineCap::kButt;
+  double miterLimit = 4;
+  std::vector<double> dashArray;  // empty: solid; already repeated to an even count
+  double dashOffset = 0;
+  FillRule clipRule = FillRule::kNonZero;
+  Rgb color;            // the `color` property, for currentColor
+  bool visible = true;  // visibility
+  // Not inherited.
+  bool displayed = true;  // display:none draws neither the element nor its children
+  double opacity = 1;
+  std::string clipPath;  // the clip-path reference ("url(#c)"), empty for none
+  std::string mask;      // the mask reference, empty for none
+};
+
+// Sizes that percentages of lengths refer to: the nearest viewport's width and height.
+struct ViewportSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The style sheets of one document, read once from all its <style> elements.
+class StyleResolver {
+ public:
+  StyleResolver(const TiXmlElement& root, const ElementIndex& index);
+  ~StyleResolver();
+  StyleResolver(const StyleResolver&) = delete;
+  StyleResolver& operator=(const StyleResolver&) = delete;
+
+  // The element's computed style from its parent's: presentation attributes, then matching
+  // style sheet rules by specificity and order, then its style attribute, then !important.
+  ComputedStyle Compute(const TiXmlElement& element, const ComputedStyle& parent,
+                        const ViewportSize& viewport) const;
+
+ private:
+  struct Sheets;
+  std::unique_ptr<Sheets> sheets_;
+  const ElementIndex& index_;
+};
+
+// A colour as SVG and CSS write it: #rgb, #rrggbb, rgb() in numbers or percent, the 147
+// names. False for anything else (currentColor and paint references are the resolver's).
+bool ParseColour(const std::string& text, Rgb& colour);
+
+}  // namespace korvane
