@@ -1,9 +1,8 @@
 // Files nobody should write but somebody will: every one ends with status 0 and a well-formed
 // file, or with status 1, one line on standard error and no file; never with a signal, and
-// within seconds.
+// with a bounded amount of work.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +13,11 @@
 namespace korvane::test {
 namespace {
 
-// A few seconds in the release build; the sanitizer build runs the same cases several times
-// slower, so the bound leaves room for it (the slowest case, the million-point contour, takes
-// about 2.5 s plain and 5.5 s under the sanitizers).
-constexpr double kMaxSeconds = 20.0;
+// CPU time, not wall time, so a busy machine cannot fail the test: a run that loops or grows
+// out of bounds is stopped by the kernel and shows up as a signal. The slowest case, the
+// million-point contour, takes about 2.5 s plain and 5.5 s under the sanitizers; every thread
+// of a run counts, so the bound leaves room for many cores.
+constexpr unsigned kMaxCpuSeconds = 300;
 
 constexpr char kSquare[] = "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>";
 
@@ -66,11 +66,7 @@ void CheckOutcome(const HostileCase& c, const std::string& directory) {
   const std::string input = directory + "/" + c.name + ".svg";
   const std::string output = directory + "/" + c.name + ".ldr";
   WriteFile(input, c.contents);
-  const auto start = std::chrono::steady_clock::now();
-  const RunResult result = RunKorvane({input});
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, kMaxSeconds) << c.name;
+  const RunResult result = RunKorvane({input}, "", kMaxCpuSeconds);
   EXPECT_LT(result.status, 128) << c.name << " ended with signal " << result.status - 128;
   EXPECT_EQ(result.standardOutput, "") << c.name;
   if (c.outcome == Outcome::kConverts) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,8 +87,8 @@ TemporaryDirectory::~TemporaryDirectory() {
   RemoveTree(path_);
 }
 
-RunResult RunKorvane(const std::vector<std::string>& arguments,
-                     const std::string& workingDirectory) {
+RunResult RunKorvane(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                     unsigned cpuSecondsLimit) {
   // Standard error goes to a file so a large output on one pipe can never stall the other.
   TemporaryDirectory scratch;
   const std::string errorPath = scratch.path() + "/stderr";
@@ -102,6 +103,10 @@ RunResult RunKorvane(const std::vector<std::string>& arguments,
     dup2(errorFile, 2);
     close(outputPipe[0]);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+    if (cpuSecondsLimit != 0) {
+      const rlimit limit{cpuSecondsLimit, cpuSecondsLimit + 1};
+      if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv;
     static char program[] = KORVANE_BINARY;
     argv.push_back(program);

@@ -34,8 +34,10 @@ struct RunResult {
 };
 
 // Runs the built Korvane with the arguments, in the working directory given (empty: the
-// current one), with no standard input.
+// current one), with no standard input. A CPU-time limit (seconds, 0 for none) bounds the work
+// a run may do, on all its threads together, however busy the machine is; a run past it ends
+// by SIGXCPU or SIGKILL.
 RunResult RunKorvane(const std::vector<std::string>& arguments,
-                     const std::string& workingDirectory = "");
+                     const std::string& workingDirectory = "", unsigned cpuSecondsLimit = 0);
 
 }  // namespace korvane::test
