@@ -10,7 +10,6 @@
 //     compares the two pictures pixel by pixel wherever the drawing's picture is one flat
 //     colour all around, so edges (anti-aliased in one renderer, not in the other) and the
 //     picture border do not count. Exit status 0 when every compared pixel matches.
-#include <png.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/png_picture.h"
 #include "preview/ldraw_reading.h"
 #include "preview/preview_picture.h"
 
@@ -49,81 +49,10 @@ constexpr double kMinComparedFraction = 0.25;
 
 constexpr std::array<unsigned char, 4> kMagenta = {0xFF, 0x00, 0xFF, 0xFF};
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // RGBA, as libpng's PNG_FORMAT_RGBA lays them out
-};
-
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", value);
-  return text;
-}
-
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
-}
-
-bool ReadPicture(const std::string& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
-    return false;
-  }
-  return true;
-}
-
-bool WritePicture(const std::string& path, const Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
-}
-
-// The pixel's four bytes in file order: red, green, blue, alpha.
-std::array<unsigned char, 4> Bytes(std::uint32_t rgba) {
-  std::array<unsigned char, 4> bytes;
-  std::memcpy(bytes.data(), &rgba, bytes.size());
-  return bytes;
-}
-
-std::uint32_t Pixel(const std::array<unsigned char, 4>& bytes) {
-  std::uint32_t rgba;
-  std::memcpy(&rgba, bytes.data(), bytes.size());
-  return rgba;
-}
-
-// Every fully transparent pixel is the same background, whatever colour it carries.
-std::uint32_t Normalised(std::uint32_t rgba) {
-  return Bytes(rgba)[3] == 0 ? 0 : rgba;
-}
-
-bool IsFlatAround(const Picture& picture, int x, int y) {
-  const std::uint32_t centre = Normalised(picture.pixels[y * picture.width + x]);
-  for (int dy = -kEdgeRadius; dy <= kEdgeRadius; ++dy)
-    for (int dx = -kEdgeRadius; dx <= kEdgeRadius; ++dx)
-      if (Normalised(picture.pixels[(y + dy) * picture.width + (x + dx)]) != centre) return false;
-  return true;
-}
-
-// RRGGBBAA.
-std::string ColourText(std::uint32_t rgba) {
-  const std::array<unsigned char, 4> bytes = Bytes(rgba);
-  return Hex((std::uint32_t{bytes[0]} << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]);
 }
 
 int Compare(const std::string& clientPath, const std::string& drawingPath,
@@ -141,7 +70,7 @@ int Compare(const std::string& clientPath, const std::string& drawingPath,
   std::string firstDifference;
   for (int y = kEdgeRadius; y < drawing.height - kEdgeRadius; ++y)
     for (int x = kEdgeRadius; x < drawing.width - kEdgeRadius; ++x) {
-      if (!IsFlatAround(drawing, x, y)) continue;
+      if (!IsFlatAround(drawing, x, y, kEdgeRadius)) continue;
       ++compared;
       const std::size_t index = static_cast<std::size_t>(y) * drawing.width + x;
       if (Normalised(client.pixels[index]) == Normalised(drawing.pixels[index])) continue;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Converts a drawing with --full-svg and checks that its mesh, rendered in the drawing's own
+# frame, shows what rsvg-convert shows of the drawing itself on the pixels away from edges.
+#
+#   fidelity_check.sh <fidelity tool> <Korvane> <expectations.tsv> <drawing.svg>
+#
+# expectations.tsv lists drawings that cannot reach the usual share, with their own minimum
+# and why. On a failure the pictures are kept and their folder is named; the magenta pixels of
+# difference.png are the ones that differ.
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+  sed -n '5s/^# *//p' "$0" >&2
+  exit 2
+fi
+tool=$1
+converter=$2
+expectations=$3
+drawing=$4
+# Wide enough that a thousandth of the drawing, the default curve tolerance, is under a pixel.
+picture_width=400
+minimum=0.99
+
+name=$(basename "$drawing")
+folder=$(basename "$(dirname "$drawing")")
+while IFS=$'\t' read -r listed listed_minimum reason; do
+  case "$listed" in '#'* | '') continue ;; esac
+  if [ "$listed" = "$folder/$name" ]; then minimum=$listed_minimum; fi
+done <"$expectations"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-fidelity-XXXXXX")
+keep=
+trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
+
+"$converter" --full-svg -o "$work/mesh.ldr" "$drawing"
+"$tool" mesh "$work/mesh.ldr" "$drawing" "$work/mesh.svg"
+rsvg-convert -w "$picture_width" -o "$work/drawing.png" "$drawing"
+rsvg-convert -w "$picture_width" -o "$work/mesh.png" "$work/mesh.svg"
+if "$tool" compare "$work/mesh.png" "$work/drawing.png" "$minimum" "$work/difference.png"; then
+  exit 0
+fi
+keep=yes
+echo "$folder/$name: the pictures are in $work"
+exit 1

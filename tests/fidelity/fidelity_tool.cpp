@@ -1,0 +1,172 @@
+// The two steps of the fidelity check that need more than a shell:
+//
+//   mesh <drawing.ldr> <drawing.svg> <mesh.svg>
+//     draws the triangles of the .ldr file as an SVG picture in the drawing's own frame (the
+//     root's width, height, viewBox and preserveAspectRatio), without smoothing edges, so a
+//     renderer shows it exactly where it shows the drawing and no seam between two triangles
+//     shows through.
+//
+//   compare <mesh.png> <drawing.png> <minimum> [<difference.png>]
+//     the share of the pixels away from colour edges in the drawing's picture whose colour the
+//     mesh's picture has too; exit status 0 when it is at least the minimum.
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pictures/png_picture.h"
+#include "preview/ldraw_reading.h"
+#include "preview/preview_picture.h"
+
+namespace korvane {
+namespace {
+
+// A pixel counts only when the drawing's picture has its colour in the whole square of this
+// radius around it: curves flattened within the tolerance may move an edge by a pixel.
+constexpr int kEdgeRadius = 2;
+// Colours may differ by this much per channel: renderers round premultiplied colours.
+constexpr int kChannelTolerance = 2;
+constexpr std::array<unsigned char, 4> kMagenta = {0xFF, 0x00, 0xFF, 0xFF};
+const char* const kFrameAttributes[] = {"width", "height", "viewBox", "preserveAspectRatio"};
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  text = contents.str();
+  return static_cast<bool>(stream);
+}
+
+// The root's start tag alone, read as a document of its own: a DOCTYPE or an entity the XML
+// reader cannot follow elsewhere in the file does not keep the frame from being known.
+bool ReadRootTag(const std::string& text, TiXmlElement& root) {
+  std::size_t start = text.find("<svg");
+  while (start != std::string::npos && !std::isspace(static_cast<unsigned char>(text[start + 4])) &&
+         text[start + 4] != '>')
+    start = text.find("<svg", start + 1);
+  if (start == std::string::npos) return false;
+  char quote = 0;
+  std::size_t end = start;
+  for (; end < text.size(); ++end) {
+    if (quote != 0) {
+      if (text[end] == quote) quote = 0;
+    } else if (text[end] == '"' || text[end] == '\'') {
+      quote = text[end];
+    } else if (text[end] == '>') {
+      break;
+    }
+  }
+  if (end == text.size()) return false;
+  std::string tag = text.substr(start, end - start);
+  if (!tag.empty() && tag.back() == '/') tag.pop_back();
+  TiXmlDocument document;
+  document.Parse((tag + "></svg>").c_str());
+  const TiXmlElement* svg = document.FirstChildElement("svg");
+  if (svg == nullptr) return false;
+  root = *svg;
+  return true;
+}
+
+std::string Coordinates(const PointD& point) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g %.9g", point.x, point.y);
+  return text;
+}
+
+int DrawMesh(const std::string& ldrawPath, const std::string& drawingPath,
+             const std::string& meshPath) {
+  std::string ldraw, drawing;
+  if (!ReadText(ldrawPath, ldraw) || !ReadText(drawingPath, drawing)) {
+    std::fprintf(stderr, "cannot read %s or %s\n", ldrawPath.c_str(), drawingPath.c_str());
+    return 1;
+  }
+  TiXmlElement root("svg");
+  if (!ReadRootTag(drawing, root)) {
+    std::fprintf(stderr, "%s: no svg element\n", drawingPath.c_str());
+    return 1;
+  }
+  const LDrawTriangles read = ReadLDrawTriangles(ldraw);
+  std::ostringstream picture;
+  picture << "<svg xmlns=\"http://www.w3.org/2000/svg\" shape-rendering=\"crispEdges\"";
+  for (const char* name : kFrameAttributes)
+    if (const char* value = root.Attribute(name)) {
+      std::string text;
+      TiXmlBase::EncodeString(value, &text);
+      picture << " " << name << "=\"" << text << "\"";
+    }
+  picture << ">\n";
+  // One path per run of triangles of one colour keeps the picture small; triangles never
+  // overlap, so the nonzero fill of a run is the union of its triangles.
+  for (std::size_t first = 0; first < read.triangles.size();) {
+    const std::int64_t colour = read.triangles[first].colour;
+    picture << "<path fill=\"" << FillOf(colour) << "\" d=\"";
+    std::size_t next = first;
+    for (; next < read.triangles.size() && read.triangles[next].colour == colour; ++next) {
+      const auto& corners = read.triangles[next].corners;
+      picture << "M" << Coordinates(corners[0]) << " L" << Coordinates(corners[1]) << " L"
+              << Coordinates(corners[2]) << "Z";
+    }
+    picture << "\"/>\n";
+    first = next;
+  }
+  picture << "</svg>\n";
+  std::ofstream out(meshPath, std::ios::binary);
+  out << picture.str();
+  return out ? 0 : 1;
+}
+
+bool ColoursAgree(std::uint32_t first, std::uint32_t second) {
+  const auto a = Bytes(Normalised(first)), b = Bytes(Normalised(second));
+  for (int channel = 0; channel < 4; ++channel)
+    if (std::abs(int{a[channel]} - int{b[channel]}) > kChannelTolerance) return false;
+  return true;
+}
+
+int Compare(const std::string& meshPath, const std::string& drawingPath, double minimum,
+            const std::string& differencePath) {
+  Picture mesh, drawing;
+  if (!ReadPicture(meshPath, mesh) || !ReadPicture(drawingPath, drawing)) return 1;
+  if (mesh.width != drawing.width || mesh.height != drawing.height) {
+    std::printf("the pictures differ in size: %dx%d and %dx%d\n", mesh.width, mesh.height,
+                drawing.width, drawing.height);
+    return 1;
+  }
+  Picture difference = drawing;
+  long compared = 0, agreeing = 0;
+  for (int y = kEdgeRadius; y < drawing.height - kEdgeRadius; ++y)
+    for (int x = kEdgeRadius; x < drawing.width - kEdgeRadius; ++x) {
+      if (!IsFlatAround(drawing, x, y, kEdgeRadius)) continue;
+      ++compared;
+      const std::size_t index = static_cast<std::size_t>(y) * drawing.width + x;
+      if (ColoursAgree(mesh.pixels[index], drawing.pixels[index]))
+        ++agreeing;
+      else
+        difference.pixels[index] = Pixel(kMagenta);
+    }
+  const double share = compared == 0 ? 1.0 : static_cast<double>(agreeing) / compared;
+  std::printf("%.2f %% of %ld pixels away from edges agree (at least %.2f %% needed)\n",
+              100 * share, compared, 100 * minimum);
+  if (agreeing < compared && !differencePath.empty() && WritePicture(differencePath, difference))
+    std::printf("differing pixels are magenta in %s\n", differencePath.c_str());
+  return share >= minimum ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace korvane
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "mesh" && argc == 5) return korvane::DrawMesh(argv[2], argv[3], argv[4]);
+  if (command == "compare" && (argc == 5 || argc == 6))
+    return korvane::Compare(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? argv[5] : "");
+  std::fprintf(stderr,
+               "Usage: %s mesh <drawing.ldr> <drawing.svg> <mesh.svg>\n"
+               "       %s compare <mesh.png> <drawing.png> <minimum> [<difference.png>]\n",
+               argv[0], argv[0]);
+  return 2;
+}
