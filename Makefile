@@ -37,9 +37,12 @@ sanitize: deps
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 demo: release
-	@rm -rf $(DEMO) && mkdir -p $(DEMO)
+	@rm -rf $(DEMO) && mkdir -p $(DEMO)/full-svg
 	@cp examples/*.svg $(DEMO)/
-	@for f in $(DEMO)/*.svg; do $(RELEASE)/Korvane "$$f" || exit 1; \
+	@cp examples/full-svg/*.svg $(DEMO)/full-svg/
+	@for f in $(DEMO)/*.svg $(DEMO)/full-svg/*.svg; do \
+	  case $$f in */full-svg/*) reading=--full-svg ;; *) reading= ;; esac; \
+	  $(RELEASE)/Korvane $$reading "$$f" || exit 1; \
 	  $(RELEASE)/KorvanePreview "$${f%.svg}.ldr" || exit 1; \
 	  echo "$$f -> $${f%.svg}.ldr, $${f%.svg}.preview.svg"; done
 	@echo "The LDraw files and their previews are in $(DEMO)/ (open the .preview.svg files in a browser)"
@@ -53,6 +56,18 @@ docs: release
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.png "$$f" && \
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.mesh.png $(DOCS_WORK)/$$name.preview.svg || exit 1; \
 	  echo "docs/$$name.png docs/$$name.mesh.png"; done
+	@# The full-reading examples also show what the subset makes of them.
+	@for f in examples/full-svg/*.svg; do name=$$(basename "$${f%.svg}"); \
+	  cp "$$f" $(DOCS_WORK)/$$name.svg && cp "$$f" $(DOCS_WORK)/$$name.subset.svg && \
+	  $(RELEASE)/Korvane --full-svg $(DOCS_WORK)/$$name.svg && \
+	  $(RELEASE)/Korvane $(DOCS_WORK)/$$name.subset.svg && \
+	  $(RELEASE)/KorvanePreview $(DOCS_WORK)/$$name.ldr && \
+	  $(RELEASE)/KorvanePreview $(DOCS_WORK)/$$name.subset.ldr && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.png "$$f" && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.mesh.png $(DOCS_WORK)/$$name.preview.svg && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.subset.mesh.png \
+	    $(DOCS_WORK)/$$name.subset.preview.svg || exit 1; \
+	  echo "docs/$$name.png docs/$$name.mesh.png docs/$$name.subset.mesh.png"; done
 
 # Installs Korvane, KorvanePreview and the man page below PREFIX (bin/, share/man/man1/).
 install: release
