@@ -1,6 +1,47 @@
 #include "geometry/nonzero_area.h"
 
+#include <algorithm>
+
+#include "geometry/fixed_box.h"
+
 namespace korvane {
+
+namespace {
+
+// A rectangle one unit outside the outline's bounds (within the library's range), turning
+// the way that the library counts as winding +1 inside.
+FixedContour FrameAround(const FixedOutline& outline) {
+  const FixedBox box = BoundingBox(outline);
+  const auto grow = [](std::int64_t value, std::int64_t step) {
+    return std::clamp<std::int64_t>(value + step, -kFixedLimit, kFixedLimit);
+  };
+  const std::int64_t left = grow(box.minX, -1), right = grow(box.maxX, 1);
+  const std::int64_t bottom = grow(box.minY, -1), top = grow(box.maxY, 1);
+  FixedContour frame = {FixedPoint(left, bottom), FixedPoint(right, bottom), FixedPoint(right, top),
+                        FixedPoint(left, top)};
+  if (!ClipperLib::Orientation(frame)) std::reverse(frame.begin(), frame.end());
+  return frame;
+}
+
+// True when the outline winds `sign` times or more (sign +2 or -2) around some area: the
+// frame, turned against that sign, shifts every winding inside it by one toward zero, so
+// the library's positive (negative) rule keeps exactly the area that wound 2 (-2) or more.
+bool WindsTwiceSomewhere(const FixedOutline& outline, const FixedContour& frame, int sign,
+                         bool& windsTwice) {
+  ClipperLib::Clipper clipper;
+  clipper.AddPaths(outline, ClipperLib::ptSubject, true);
+  FixedContour against = frame;
+  if (sign > 0) std::reverse(against.begin(), against.end());
+  clipper.AddPath(against, ClipperLib::ptSubject, true);
+  const ClipperLib::PolyFillType fill =
+      sign > 0 ? ClipperLib::pftPositive : ClipperLib::pftNegative;
+  FixedOutline area;
+  if (!clipper.Execute(ClipperLib::ctUnion, area, fill, fill)) return false;
+  windsTwice = !area.empty();
+  return true;
+}
+
+}  // namespace
 
 bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
   normalised.clear();
@@ -18,20 +59,22 @@ bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
 }
 
 bool NonZeroAreaExceedsOddArea(const FixedOutline& outline) {
-  // Every point of the odd area has an odd, hence non-zero, winding, so the odd area lies
-  // inside the nonzero one; the two differ exactly when the difference is not empty.
-  FixedOutline difference;
+  // The two rules differ exactly where the winding is 2 or more, or -2 or less: everywhere
+  // else both fill where it is odd (1 or -1) and leave it empty where it is 0. Asking for
+  // those areas directly keeps every edge single; the difference of the outline with
+  // itself, the plain way to ask, hands the library every edge twice, and on many
+  // overlapping collinear edges (triangles shifted along one base line) its joining of
+  // common edges took minutes.
+  if (BoundingBox(outline).Empty()) return false;
+  bool positive = false, negative = false;
   try {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(outline, ClipperLib::ptSubject, true);
-    clipper.AddPaths(outline, ClipperLib::ptClip, true);
-    if (!clipper.Execute(ClipperLib::ctDifference, difference, ClipperLib::pftNonZero,
-                         ClipperLib::pftEvenOdd))
-      return false;
+    const FixedContour frame = FrameAround(outline);
+    if (!WindsTwiceSomewhere(outline, frame, +2, positive)) return false;
+    if (!positive && !WindsTwiceSomewhere(outline, frame, -2, negative)) return false;
   } catch (const ClipperLib::clipperException&) {
     return false;
   }
-  return !difference.empty();
+  return positive || negative;
 }
 
 }  // namespace korvane
