@@ -9,6 +9,7 @@
 #include "app/output_path.h"
 #include "app/usage_text.h"
 #include "drawing/svg_loader.h"
+#include "output/file_replacement.h"
 #include "output/triangle_writer.h"
 
 #ifndef KORVANE_VERSION
@@ -34,13 +35,14 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
   return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-bool WriteMesh(const std::string& outputPath, const SvgLoader& drawing, std::string& reason) {
+bool WriteMesh(const std::string& outputPath, PendingFile& pending, const SvgLoader& drawing,
+               std::string& reason) {
   if (outputPath == kStandardOutputName) {
     if (WriteTriangleLines(STDOUT_FILENO, drawing)) return true;
     reason = "cannot write to standard output";
     return false;
   }
-  return WriteTriangles(outputPath, drawing, reason);
+  return FinishTriangleFile(pending, drawing, reason);
 }
 
 // One input from its file to its mesh; false after its one diagnostic line.
@@ -52,14 +54,21 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
     Diagnose(diagnostics, inputPath, "the output file " + outputPath + " is the input file itself");
     return false;
   }
+  // The output is claimed before the work, so one that cannot be written fails at once.
+  PendingFile pending;
+  std::string reason;
+  if (outputPath != kStandardOutputName && !CreatePendingFile(outputPath, pending, reason)) {
+    Diagnose(diagnostics, outputPath, reason);
+    return false;
+  }
   SvgLoader drawing;
   drawing.readingOptions = options.reading;
   if (!drawing.Load(inputPath)) {
+    DiscardPendingFile(pending);
     Diagnose(diagnostics, inputPath, drawing.failureReason);
     return false;
   }
-  std::string reason;
-  if (!WriteMesh(outputPath, drawing, reason)) {
+  if (!WriteMesh(outputPath, pending, drawing, reason)) {
     Diagnose(diagnostics, outputPath, reason);
     return false;
   }

@@ -95,6 +95,10 @@ bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing) {
 bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason) {
   PendingFile pending;
   if (!CreatePendingFile(path, pending, reason)) return false;
+  return FinishTriangleFile(pending, drawing, reason);
+}
+
+bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason) {
   if (!WriteTriangleLines(pending.fileDescriptor, drawing)) {
     reason = std::string("cannot write the output file: ") + std::strerror(errno);
     DiscardPendingFile(pending);

@@ -9,6 +9,7 @@
 namespace korvane {
 
 class SvgLoader;
+struct PendingFile;
 
 // "3 0x2FF8000 " plus nine numbers and CR LF fit easily.
 constexpr std::size_t kMaxTriangleLine = 16 + 9 * 33 + 2;
@@ -25,5 +26,9 @@ bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing);
 // temporary file beside it, which replaces the path only once it is complete. On failure the
 // path is as it was, and reason says why.
 bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason);
+
+// The same into a pending file created before the work: the lines, then the rename over the
+// target; on failure the temporary file is gone and the target is as it was.
+bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason);
 
 }  // namespace korvane

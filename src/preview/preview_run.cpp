@@ -69,9 +69,7 @@ bool WriteWhole(int descriptor, const std::string& text) {
 
 // Written beside the target and renamed over it, so the picture is either the old one or
 // the whole new one, never a half-written file.
-bool WritePicture(const std::string& path, const std::string& svg, std::string& reason) {
-  PendingFile pending;
-  if (!CreatePendingFile(path, pending, reason)) return false;
+bool WritePicture(PendingFile& pending, const std::string& svg, std::string& reason) {
   if (!WriteWhole(pending.fileDescriptor, svg)) {
     reason = SystemReason("cannot write the output file");
     DiscardPendingFile(pending);
@@ -119,7 +117,13 @@ int RunPreview(int argumentCount, const char* const* arguments, std::FILE* outpu
     Diagnose(diagnostics, inputPath, "the picture " + picturePath + " is the input file itself");
     return kExitFailure;
   }
+  // The picture is claimed before the work, so one that cannot be written fails at once.
+  PendingFile picture;
   std::string text, reason;
+  if (!CreatePendingFile(picturePath, picture, reason)) {
+    Diagnose(diagnostics, picturePath, reason);
+    return kExitFailure;
+  }
   if (!ReadWholeFile(inputPath, text, reason)) {
     Diagnose(diagnostics, inputPath, reason);
     return kExitFailure;
@@ -134,7 +138,7 @@ int RunPreview(int argumentCount, const char* const* arguments, std::FILE* outpu
     Diagnose(diagnostics, inputPath, "the triangles span more than a picture can hold");
     return kExitFailure;
   }
-  if (!WritePicture(picturePath, DrawPreview(read.triangles), reason)) {
+  if (!WritePicture(picture, DrawPreview(read.triangles), reason)) {
     Diagnose(diagnostics, picturePath, reason);
     return kExitFailure;
   }

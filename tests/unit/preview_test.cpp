@@ -243,6 +243,31 @@ TEST(RunPreview, FailsWithoutTouchingAnyFile) {
   EXPECT_EQ(test::ReadFile(path + "/drawing.ldr"), kCleanTriangle);
 }
 
+// The picture is replaced through the converter's own code, so it keeps its identity too.
+TEST(RunPreview, KeepsThePicturesModeAndLinkAndRefusesAReadOnlyOne) {
+  test::TemporaryDirectory directory;
+  const std::string path = directory.path();
+  test::WriteFile(path + "/drawing.ldr", kCleanTriangle);
+  test::WriteFile(path + "/kept.svg", "old picture");
+  chmod((path + "/kept.svg").c_str(), 0600);
+  ASSERT_EQ(symlink("kept.svg", (path + "/link.svg").c_str()), 0);
+  EXPECT_EQ(RunWith({path + "/drawing.ldr", path + "/link.svg"}).status, 0);
+  struct stat status;
+  ASSERT_EQ(lstat((path + "/link.svg").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat((path + "/kept.svg").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_NE(test::ReadFile(path + "/kept.svg"), "old picture");
+
+  chmod((path + "/kept.svg").c_str(), 0444);
+  const PreviewRun run = RunWith({path + "/drawing.ldr", path + "/kept.svg"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError, "KorvanePreview: " + path + "/kept.svg: the output file " + path +
+                                   "/kept.svg is read-only\n");
+  EXPECT_EQ(test::ListDirectory(path),
+            (std::vector<std::string>{"drawing.ldr", "kept.svg", "link.svg"}));
+}
+
 TEST(RunPreview, ShowsItsUsageForAWrongCommandLine) {
   for (const auto& arguments : {std::vector<std::string>{}, {"a.ldr", "b.svg", "c"}}) {
     const PreviewRun run = RunWith(arguments);

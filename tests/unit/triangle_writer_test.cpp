@@ -161,20 +161,25 @@ TEST(WriteTriangleLines, ReportsAFailedWrite) {
   close(full);
 }
 
-TEST(WriteTriangles, ReplacesAnExistingFileWholeWithPlainCreatePermissions) {
+TEST(WriteTriangles, ReplacesAnExistingFileWholeKeepingItsModeAndCreatesWithTheUmask) {
   test::TemporaryDirectory directory;
   const std::string path = directory.path() + "/out.ldr";
+  const std::string fresh = directory.path() + "/new.ldr";
   test::WriteFile(path, "previous contents that are longer than the new ones\n");
   chmod(path.c_str(), 0600);
   const mode_t previousMask = umask(022);
   std::string reason;
   ASSERT_TRUE(WriteTriangles(path, DrawingWithPoints(0), reason)) << reason;
+  ASSERT_TRUE(WriteTriangles(fresh, DrawingWithPoints(0), reason)) << reason;
   umask(previousMask);
   EXPECT_EQ(test::ReadFile(path), "");
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(fresh.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
-  EXPECT_EQ(test::ListDirectory(directory.path()), std::vector<std::string>{"out.ldr"});
+  EXPECT_EQ(test::ListDirectory(directory.path()),
+            (std::vector<std::string>{"new.ldr", "out.ldr"}));
 }
 
 TEST(WriteTriangles, FailsWithoutLeavingATemporaryFileWhenTheTargetIsADirectory) {
