@@ -1,11 +1,20 @@
-// Writes a drawing for the benchmark: a fixed number of filled rects, circles, polygons and
-// paths in one of three layouts, the same bytes for the same arguments on every platform.
+// Writes a drawing for the benchmark: a fixed number of filled shapes in one of the layouts
+// below, the same bytes for the same arguments on every platform.
 //
-//   generate_drawing scattered|pile|apart <shape count> <seed> <output.svg>
+//   generate_drawing <layout> <shape count> <seed> <output.svg>
 //
-// scattered: shapes spread over a square sized so that each overlaps a few others.
-// pile:      every shape on one spot, so each overlaps all the others.
-// apart:     one shape per cell of a grid, none touching another.
+// Mixed rects, circles, polygons and paths:
+//   scattered: shapes spread over a square sized so that each overlaps a few others.
+//   deep:      the same square with larger shapes, about 30 of them over every point.
+//   pile:      every shape on one spot, so each overlaps all the others.
+//   apart:     one shape per cell of a grid, none touching another.
+// Costly small inputs, one kind of shape each:
+//   circles:       circles of radius 100, centres within 10 of one point.
+//   huge-circles:  the same with radius 1e13.
+//   stars:         five-point stars on one spot, each turned 0.001 rad from the one before.
+//   spokes:        thin triangles through one centre, each turned so every pair crosses.
+//   needle:        a row of squares, a needle 9e13 long across all of them, as many squares
+//                  again over it (the count is the number of squares below the needle).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +32,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kScatterCell = 10.0;
 constexpr double kScatterMinRadius = 3.0;
 constexpr double kScatterMaxRadius = 7.0;
+// Deep: the scattered square with radii chosen so the shapes' mean area is about 30 cells.
+constexpr double kDeepMinRadius = 25.0;
+constexpr double kDeepMaxRadius = 48.0;
 
 // Piled shapes: centres within kPileSpread of one point, radii well above it.
 constexpr double kPileCentre = 500.0;
@@ -34,7 +46,29 @@ constexpr double kPileMaxRadius = 60.0;
 constexpr double kApartCell = 10.0;
 constexpr double kApartMaxRadius = 4.0;
 
-enum class Layout { kScattered, kPile, kApart };
+// The costly small inputs.
+constexpr double kPiledCircleRadius = 100.0;
+constexpr double kHugeCircleRadius = 1e13;
+constexpr double kPiledCircleSpread = 10.0;
+constexpr double kStarRadius = 100.0;
+constexpr double kStarTurn = 0.001;
+constexpr double kSpokeLength = 1000.0;
+constexpr double kSpokeWidth = 1.0;
+constexpr double kNeedleHalfLength = 4.5e13;
+constexpr double kNeedleSquareSide = 8.0;
+constexpr double kNeedleSquareStep = 10.0;
+
+enum class Layout {
+  kScattered,
+  kDeep,
+  kPile,
+  kApart,
+  kCircles,
+  kHugeCircles,
+  kStars,
+  kSpokes,
+  kNeedle
+};
 
 // mt19937's output is fixed by the standard; the library's distributions are not, so the
 // mapping to ranges is done here.
@@ -56,10 +90,13 @@ struct Frame {
 
 Frame PlaceShape(Layout layout, long index, long count, Random& random) {
   switch (layout) {
-    case Layout::kScattered: {
+    case Layout::kScattered:
+    case Layout::kDeep: {
       const double side = kScatterCell * std::sqrt(static_cast<double>(count));
+      const bool deep = layout == Layout::kDeep;
       return Frame{random.Uniform(0, side), random.Uniform(0, side),
-                   random.Uniform(kScatterMinRadius, kScatterMaxRadius)};
+                   deep ? random.Uniform(kDeepMinRadius, kDeepMaxRadius)
+                        : random.Uniform(kScatterMinRadius, kScatterMaxRadius)};
     }
     case Layout::kPile: {
       const double angle = random.Uniform(0, 2 * kPi);
@@ -68,7 +105,7 @@ Frame PlaceShape(Layout layout, long index, long count, Random& random) {
                    kPileCentre + distance * std::sin(angle),
                    random.Uniform(kPileMinRadius, kPileMaxRadius)};
     }
-    case Layout::kApart:
+    default:
       break;
   }
   const long columns = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(count))));
@@ -166,16 +203,113 @@ void AppendShape(std::string& out, const Frame& f, Random& random) {
   out += "\"/>\n";
 }
 
+std::string Fill(Random& random) {
+  char fill[16];
+  std::snprintf(fill, sizeof fill, "#%06X", random.Below(0x1000000));
+  return fill;
+}
+
+void AppendPolygon(std::string& out, const std::string& points, Random& random) {
+  out += "<polygon points=\"" + points + "\" fill=\"" + Fill(random) + "\"/>\n";
+}
+
+void AppendCircles(std::string& out, long count, double radius, Random& random) {
+  char text[160];
+  for (long i = 0; i < count; ++i) {
+    const double angle = random.Uniform(0, 2 * kPi);
+    const double distance = kPiledCircleSpread * std::sqrt(random.Uniform(0, 1));
+    std::snprintf(text, sizeof text, "<circle cx=\"%.3f\" cy=\"%.3f\" r=\"%.6g\" fill=\"%s\"/>\n",
+                  kPileCentre + distance * std::cos(angle),
+                  kPileCentre + distance * std::sin(angle), radius, Fill(random).c_str());
+    out += text;
+  }
+}
+
+void AppendStars(std::string& out, long count, Random& random) {
+  for (long i = 0; i < count; ++i) {
+    std::string points;
+    const Frame frame{kPileCentre, kPileCentre, kStarRadius};
+    AppendAround(points, frame, 5, 2, kStarTurn * static_cast<double>(i), random, false);
+    AppendPolygon(out, points, random);
+  }
+}
+
+// Each spoke runs from a point on one side of the centre to a short base on the other, so any
+// two of different directions cross at the centre.
+void AppendSpokes(std::string& out, long count, Random& random) {
+  for (long i = 0; i < count; ++i) {
+    const double angle = kPi * static_cast<double>(i) / static_cast<double>(count);
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    std::string points;
+    AppendPoint(points, kPileCentre + kSpokeLength * dx, kPileCentre + kSpokeLength * dy);
+    points += ' ';
+    AppendPoint(points, kPileCentre - kSpokeLength * dx - kSpokeWidth * dy,
+                kPileCentre - kSpokeLength * dy + kSpokeWidth * dx);
+    points += ' ';
+    AppendPoint(points, kPileCentre - kSpokeLength * dx + kSpokeWidth * dy,
+                kPileCentre - kSpokeLength * dy - kSpokeWidth * dx);
+    AppendPolygon(out, points, random);
+  }
+}
+
+void AppendSquareRow(std::string& out, long count, double offset, Random& random) {
+  char text[160];
+  for (long i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text,
+                  "<rect x=\"%.3f\" y=\"%.3f\" width=\"%g\" height=\"%g\" fill=\"%s\"/>\n",
+                  static_cast<double>(i) * kNeedleSquareStep + offset, offset, kNeedleSquareSide,
+                  kNeedleSquareSide, Fill(random).c_str());
+    out += text;
+  }
+}
+
+void AppendNeedle(std::string& out, long count, Random& random) {
+  AppendSquareRow(out, count, 0, random);
+  const double middle = kNeedleSquareSide / 2;
+  char points[160];
+  std::snprintf(points, sizeof points, "%.0f,%.3f %.0f,%.3f %.0f,%.3f", -kNeedleHalfLength, middle,
+                kNeedleHalfLength, middle - 1, kNeedleHalfLength, middle + 1);
+  AppendPolygon(out, points, random);
+  AppendSquareRow(out, count, kNeedleSquareStep / 2, random);
+}
+
+struct LayoutName {
+  const char* name;
+  Layout layout;
+};
+
+constexpr LayoutName kLayoutNames[] = {
+    {"scattered", Layout::kScattered}, {"deep", Layout::kDeep},
+    {"pile", Layout::kPile},           {"apart", Layout::kApart},
+    {"circles", Layout::kCircles},     {"huge-circles", Layout::kHugeCircles},
+    {"stars", Layout::kStars},         {"spokes", Layout::kSpokes},
+    {"needle", Layout::kNeedle}};
+
 bool ParseLayout(const char* name, Layout& layout) {
-  if (std::strcmp(name, "scattered") == 0)
-    layout = Layout::kScattered;
-  else if (std::strcmp(name, "pile") == 0)
-    layout = Layout::kPile;
-  else if (std::strcmp(name, "apart") == 0)
-    layout = Layout::kApart;
-  else
-    return false;
-  return true;
+  for (const LayoutName& known : kLayoutNames)
+    if (std::strcmp(name, known.name) == 0) {
+      layout = known.layout;
+      return true;
+    }
+  return false;
+}
+
+void AppendShapes(std::string& out, Layout layout, long count, Random& random) {
+  switch (layout) {
+    case Layout::kCircles:
+      return AppendCircles(out, count, kPiledCircleRadius, random);
+    case Layout::kHugeCircles:
+      return AppendCircles(out, count, kHugeCircleRadius, random);
+    case Layout::kStars:
+      return AppendStars(out, count, random);
+    case Layout::kSpokes:
+      return AppendSpokes(out, count, random);
+    case Layout::kNeedle:
+      return AppendNeedle(out, count, random);
+    default:
+      for (long i = 0; i < count; ++i)
+        AppendShape(out, PlaceShape(layout, i, count, random), random);
+  }
 }
 
 }  // namespace
@@ -186,13 +320,15 @@ int main(int argc, char** argv) {
   const long count = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
   if (argc != 5 || !ParseLayout(argv[1], layout) || count <= 0 || *end != '\0') {
     std::fprintf(
-        stderr, "usage: generate_drawing scattered|pile|apart <shape count> <seed> <output.svg>\n");
+        stderr,
+        "usage: generate_drawing scattered|deep|pile|apart|circles|huge-circles|stars|spokes|needle"
+        " <shape count> <seed> <output.svg>\n");
     return 1;
   }
   Random random(static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-  for (long i = 0; i < count; ++i) AppendShape(out, PlaceShape(layout, i, count, random), random);
+  AppendShapes(out, layout, count, random);
   out += "</svg>\n";
   std::FILE* file = std::fopen(argv[4], "wb");
   if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() ||

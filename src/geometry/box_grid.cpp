@@ -15,6 +15,8 @@ constexpr std::size_t kMaxCellsPerBox = 16;
 constexpr double kMaxCellsPerShape = 4.0;
 // Up to this many ascending runs (cells and the wide boxes) are merged; more are sorted.
 constexpr std::size_t kMaxMergedRuns = 32;
+// The cells cover all boxes but this share (1/kOutermostShare) of the outermost on each side.
+constexpr std::size_t kOutermostShare = 1024;
 
 double Extent(const FixedBox& box) {
   return std::max(static_cast<double>(box.maxX) - static_cast<double>(box.minX),
@@ -53,45 +55,97 @@ BoxGrid::BoxGrid(std::vector<FixedBox> boxes) : boxes_(std::move(boxes)) {
 
 // Cells about as large as a typical box, so most boxes meet one to four cells, but never
 // more cells than a few per box: piled-up shapes then share a handful of cells, and widely
-// spread small ones do not leave most cells empty.
+// spread small ones do not leave most cells empty. The cells cover the bounds of all boxes
+// but for the few outermost on each side, which the outer cells take in.
 void BoxGrid::ChooseCells() {
-  FixedBox world;
+  std::vector<std::int64_t> minX, minY, maxX, maxY;
   std::vector<double> extents;
   for (const FixedBox& box : boxes_) {
     if (box.Empty()) continue;
-    world.minX = std::min(world.minX, box.minX);
-    world.minY = std::min(world.minY, box.minY);
-    world.maxX = std::max(world.maxX, box.maxX);
-    world.maxY = std::max(world.maxY, box.maxY);
+    world_ = Union(world_, box);
+    minX.push_back(box.minX);
+    minY.push_back(box.minY);
+    maxX.push_back(box.maxX);
+    maxY.push_back(box.maxY);
     extents.push_back(Extent(box));
   }
   if (extents.empty()) return;
+  const std::size_t outermost = extents.size() / kOutermostShare;
+  auto lowest = [&](std::vector<std::int64_t>& values) {
+    std::nth_element(values.begin(), values.begin() + outermost, values.end());
+    return values[outermost];
+  };
+  auto highest = [&](std::vector<std::int64_t>& values) {
+    std::nth_element(values.begin(), values.end() - 1 - outermost, values.end());
+    return values[values.size() - 1 - outermost];
+  };
+  const FixedBox core{lowest(minX), lowest(minY), std::max(highest(maxX), lowest(minX)),
+                      std::max(highest(maxY), lowest(minY))};
   std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
-  const double width = static_cast<double>(world.maxX) - static_cast<double>(world.minX);
-  const double height = static_cast<double>(world.maxY) - static_cast<double>(world.minY);
+  const double width = static_cast<double>(core.maxX) - static_cast<double>(core.minX);
+  const double height = static_cast<double>(core.maxY) - static_cast<double>(core.minY);
   const double densest = std::sqrt(width * height / (kMaxCellsPerShape * extents.size()));
-  cellSide_ = std::max({extents[extents.size() / 2], densest, 1.0});
-  originX_ = static_cast<double>(world.minX);
-  originY_ = static_cast<double>(world.minY);
+  cellSide_ =
+      static_cast<std::uint64_t>(std::ceil(std::max({extents[extents.size() / 2], densest, 1.0})));
+  originX_ = core.minX;
+  originY_ = core.minY;
   const double limit = kMaxCellsPerShape * static_cast<double>(extents.size());
-  const double columns = std::floor(width / cellSide_) + 1;
-  const double rows = std::floor(height / cellSide_) + 1;
+  const double side = static_cast<double>(cellSide_);
+  const double columns = std::floor(width / side) + 1;
+  const double rows = std::floor(height / side) + 1;
   // A very flat drawing: one axis alone could ask for more cells than the limit.
   columns_ = static_cast<std::size_t>(std::min(columns, limit));
   rows_ = static_cast<std::size_t>(std::min(rows, limit / static_cast<double>(columns_)));
   rows_ = std::max<std::size_t>(rows_, 1);
 }
 
-std::size_t BoxGrid::CellIndex(double value, double origin, std::size_t cellCount) const {
-  const double cell = std::floor((value - origin) / cellSide_);
-  return static_cast<std::size_t>(std::clamp(cell, 0.0, static_cast<double>(cellCount - 1)));
+// Cells are whole grid units wide, so the cell of a coordinate is exact and the borders of
+// the cells' regions lie on the fixed-point grid.
+std::size_t BoxGrid::CellIndex(std::int64_t value, std::int64_t origin,
+                               std::size_t cellCount) const {
+  if (value <= origin) return 0;
+  const std::uint64_t offset =
+      static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(origin);
+  return static_cast<std::size_t>(std::min<std::uint64_t>(offset / cellSide_, cellCount - 1));
 }
 
 BoxGrid::CellRange BoxGrid::CellsOf(const FixedBox& box) const {
-  return CellRange{CellIndex(static_cast<double>(box.minX), originX_, columns_),
-                   CellIndex(static_cast<double>(box.maxX), originX_, columns_),
-                   CellIndex(static_cast<double>(box.minY), originY_, rows_),
-                   CellIndex(static_cast<double>(box.maxY), originY_, rows_)};
+  return CellRange{CellIndex(box.minX, originX_, columns_), CellIndex(box.maxX, originX_, columns_),
+                   CellIndex(box.minY, originY_, rows_), CellIndex(box.maxY, originY_, rows_)};
+}
+
+// The low border of a cell along one axis; the first cell reaches down to the lowest box and
+// the one past the last up to beyond the highest.
+std::int64_t BoxGrid::CellBorder(std::size_t index, std::int64_t origin, std::size_t cellCount,
+                                 std::int64_t low, std::int64_t high) const {
+  if (index == 0) return std::min(low, origin);
+  if (index >= cellCount) return high + 1;
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(origin) + index * cellSide_);
+}
+
+FixedBox BoxGrid::CellRegion(std::size_t id) const {
+  if (IsWideBucket(id)) return FixedBox{world_.minX, world_.minY, world_.maxX + 1, world_.maxY + 1};
+  const std::size_t column = id % columns_, row = id / columns_;
+  return FixedBox{CellBorder(column, originX_, columns_, world_.minX, world_.maxX),
+                  CellBorder(row, originY_, rows_, world_.minY, world_.maxY),
+                  CellBorder(column + 1, originX_, columns_, world_.minX, world_.maxX),
+                  CellBorder(row + 1, originY_, rows_, world_.minY, world_.maxY)};
+}
+
+BoxGrid::Bucket BoxGrid::BucketAt(std::size_t id) const {
+  if (IsWideBucket(id)) return Bucket{id, wide_.data(), wide_.data() + wide_.size()};
+  return Bucket{id, cellEntries_.data() + cellStarts_[id],
+                cellEntries_.data() + cellStarts_[id + 1]};
+}
+
+void BoxGrid::BucketsMeeting(const FixedBox& query, std::vector<Bucket>& buckets) const {
+  buckets.clear();
+  if (query.Empty()) return;
+  const CellRange range = CellsOf(query);
+  for (std::size_t row = range.firstRow; row <= range.lastRow; ++row)
+    for (std::size_t column = range.firstColumn; column <= range.lastColumn; ++column)
+      buckets.push_back(BucketAt(row * columns_ + column));
+  buckets.push_back(BucketAt(columns_ * rows_));
 }
 
 void BoxGrid::AppendLaterOverlapping(const std::vector<std::size_t>& sorted, std::size_t begin,

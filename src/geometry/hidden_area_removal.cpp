@@ -1,11 +1,13 @@
 #include "geometry/hidden_area_removal.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "drawing/svg_loader.h"
 #include "geometry/box_grid.h"
 #include "geometry/convex_area.h"
+#include "geometry/covered_layers.h"
 #include "geometry/fixed_box.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
@@ -67,6 +69,26 @@ bool ConvexAreaHolds(const CoveringShapes& covering, std::size_t k, const FixedO
          HoldsAllVertices((*covering.areas[k])[0], outline);
 }
 
+// A shape that dominates another lies near it in the lists of the cells they share; looking
+// that far and no further keeps the search short in a pile-up, and a dominating shape missed
+// only leaves one more clip.
+constexpr std::ptrdiff_t kDominanceWindow = 64;
+
+void FindNearbyOverlapping(const BoxGrid& grid, const FixedBox& box, std::size_t index,
+                           std::vector<BoxGrid::Bucket>& buckets, std::vector<std::size_t>& found) {
+  found.clear();
+  grid.BucketsMeeting(box, buckets);
+  for (const BoxGrid::Bucket& bucket : buckets) {
+    const std::size_t* middle = std::lower_bound(bucket.begin, bucket.end, index);
+    const std::size_t* first = middle - std::min(kDominanceWindow, middle - bucket.begin);
+    const std::size_t* last = middle + std::min(kDominanceWindow, bucket.end - middle);
+    for (const std::size_t* entry = first; entry != last; ++entry)
+      if (Overlap(grid.BoxAt(*entry), box)) found.push_back(*entry);
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
 // Piled-up shapes would each be cut by hundreds of overlapping later ones; most of those lie
 // inside a larger convex shape that is a clip of the same subjects, and leaving them out
 // leaves the union of the clips, and so every cut area, exactly as it was.
@@ -75,11 +97,11 @@ void FindDominatingShapes(CoveringShapes& covering, const BoxGrid& grid, unsigne
   covering.dominatedBy.assign(count, 0);
   ForEachChunk(count - 1, threads, [&](std::size_t begin, std::size_t end) {
     std::vector<std::size_t> overlapping;
+    std::vector<BoxGrid::Bucket> buckets;
     for (std::size_t j = begin + 1; j <= end; ++j) {
       if (!covering.areas[j]) continue;
       const FixedOutline& area = *covering.areas[j];
-      overlapping.clear();
-      grid.FindOverlapping(covering.boxes[j], 0, overlapping);
+      FindNearbyOverlapping(grid, covering.boxes[j], j, buckets, overlapping);
       for (auto k = overlapping.rbegin(); k != overlapping.rend(); ++k) {
         if (*k == j || !ConvexAreaHolds(covering, *k, area, covering.boxes[j])) continue;
         // Equal areas hold each other; only the later one may stand for both.
@@ -93,18 +115,19 @@ void FindDominatingShapes(CoveringShapes& covering, const BoxGrid& grid, unsigne
 }
 
 // The clips that decide the subject's cut: the one later convex area that hides it whole,
-// if there is one, else every candidate that no other later shape dominates.
-void ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedOutline& subject,
+// if there is one (then true), else every candidate that no other later shape dominates.
+bool ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedOutline& subject,
                  const FixedBox& box, const std::vector<std::size_t>& candidates,
                  std::vector<const FixedOutline*>& clips) {
   clips.clear();
   for (std::size_t j : candidates)
     if (ConvexAreaHolds(covering, j, subject, box)) {
       clips.push_back(&*covering.areas[j]);
-      return;
+      return true;
     }
   for (std::size_t j : candidates)
     if (covering.dominatedBy[j] <= index) clips.push_back(&*covering.areas[j]);
+  return false;
 }
 
 // Replaces the subject's outline by what the later shapes leave of it. Only later shapes
@@ -112,17 +135,43 @@ void ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedO
 // areas is disjoint from the subject, so leaving them out leaves the area as it is. The
 // subject goes through the library even with no clip, so every cut outline lies on the
 // fixed-point grid alike.
+// Where a cell holds many later shapes, the ones beyond the next few come as the union of
+// their areas within the cell; those unions go to the clips as well.
+struct CutWork {
+  std::vector<BoxGrid::Bucket> buckets;
+  std::vector<std::size_t> candidates;
+  std::vector<const FixedOutline*> unions;
+  std::vector<const FixedOutline*> clips;
+};
+
+void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const FixedBox& box,
+                    std::size_t index, CutWork& work) {
+  work.candidates.clear();
+  work.unions.clear();
+  grid.BucketsMeeting(box, work.buckets);
+  for (const BoxGrid::Bucket& bucket : work.buckets) {
+    const std::size_t* first = std::upper_bound(bucket.begin, bucket.end, index);
+    const CoveredLayers::Split split = layers.SplitAt(bucket, first);
+    for (const std::size_t* entry = first; entry != split.individualEnd; ++entry)
+      if (Overlap(grid.BoxAt(*entry), box)) work.candidates.push_back(*entry);
+    if (split.rest != nullptr) work.unions.push_back(split.rest);
+  }
+  std::sort(work.candidates.begin(), work.candidates.end());
+  work.candidates.erase(std::unique(work.candidates.begin(), work.candidates.end()),
+                        work.candidates.end());
+}
+
 void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
-                const BoxGrid& grid, std::vector<std::size_t>& candidates,
-                std::vector<const FixedOutline*>& clips) {
+                const BoxGrid& grid, const CoveredLayers& layers, CutWork& work) {
   FixedOutline fixed, visible;
   OutlineToFixed(subject.outline, fixed);
   if (index >= covering.refusedBelow) {
     const FixedBox box = BoundingBox(fixed);
-    candidates.clear();
-    grid.FindOverlapping(box, index, candidates);
-    ChooseClips(covering, index, fixed, box, candidates, clips);
-    CutAwayCoveredArea(fixed, clips, visible);
+    FindCandidates(grid, layers, box, index, work);
+    // One convex area hiding the subject whole is enough; otherwise the unions cut too.
+    if (!ChooseClips(covering, index, fixed, box, work.candidates, work.clips))
+      work.clips.insert(work.clips.end(), work.unions.begin(), work.unions.end());
+    CutAwayCoveredArea(fixed, work.clips, visible);
   }
   OutlineFromFixed(subject.outline, visible);
 }
@@ -145,14 +194,14 @@ void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
   const BoxGrid grid(covering.boxes);
   FindDominatingShapes(covering, grid, threads);
+  const CoveredLayers layers(grid, covering.areas, threads);
 
   // Each subject depends only on its own outline and the uncut areas of later shapes, so
   // subjects are cut in any order, each written only by the thread that cuts it.
   ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::size_t> candidates;
-    std::vector<const FixedOutline*> clips;
+    CutWork work;
     for (std::size_t i = begin; i < end; ++i)
-      CutSubject(shapes[i], i, covering, grid, candidates, clips);
+      CutSubject(shapes[i], i, covering, grid, layers, work);
   });
   if (covering.areas.back()) FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -47,6 +48,45 @@ TEST(BoxGrid, AgreesWithAScanOfAllBoxes) {
       EXPECT_EQ(Find(grid, boxes[after], after), expected) << "box " << after;
     }
   }
+}
+
+bool Contains(const BoxGrid::Bucket& bucket, std::size_t index) {
+  return std::find(bucket.begin, bucket.end, index) != bucket.end;
+}
+
+// The cells' regions tile the bounds of all boxes without overlapping, and a box with area
+// inside a region is listed in that cell or among the wide boxes; far-off boxes, which the
+// cells do not spread to, included.
+TEST(BoxGrid, CellRegionsTileTheBoundsAndListEveryBoxInThem) {
+  std::mt19937 engine(7);
+  auto below = [&](std::int64_t limit) { return static_cast<std::int64_t>(engine() % limit); };
+  std::vector<FixedBox> boxes;
+  for (int k = 0; k < 3000; ++k) {
+    const std::int64_t x = below(100000), y = below(100000), side = 1 + below(3000);
+    boxes.push_back(Box(x, y, x + side, y + below(3000)));
+  }
+  boxes.push_back(Box(-4000000000, 5, -3999999000, 900));
+  boxes.push_back(Box(7, 8, 4000000000000000000, 9));
+  const BoxGrid grid(boxes);
+  const FixedBox all = grid.CellRegion(grid.BucketCount() - 1);
+  double tiled = 0;
+  for (std::size_t id = 0; id + 1 < grid.BucketCount(); ++id) {
+    const FixedBox region = grid.CellRegion(id);
+    tiled += (static_cast<double>(region.maxX) - static_cast<double>(region.minX)) *
+             (static_cast<double>(region.maxY) - static_cast<double>(region.minY));
+    const BoxGrid::Bucket cell = grid.BucketAt(id), wide = grid.BucketAt(grid.BucketCount() - 1);
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const FixedBox& b = boxes[k];
+      const bool inside = b.minX < region.maxX && region.minX < b.maxX && b.minY < region.maxY &&
+                          region.minY < b.maxY;
+      if (inside) {
+        EXPECT_TRUE(Contains(cell, k) || Contains(wide, k)) << "box " << k << ", cell " << id;
+      }
+    }
+  }
+  const double bounds = (static_cast<double>(all.maxX) - static_cast<double>(all.minX)) *
+                        (static_cast<double>(all.maxY) - static_cast<double>(all.minY));
+  EXPECT_NEAR(tiled, bounds, bounds * 1e-12);
 }
 
 }  // namespace

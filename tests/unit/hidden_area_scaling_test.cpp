@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,52 @@ struct DrawingCase {
   int shapesPerCluster;
   double spacing;  // between clusters; each spans about -20 .. 120
   unsigned seed;
+  // Two shapes in three moved to within a few units of the cluster's middle, the others long
+  // thin bars across the whole heap: cells that hundreds of shapes meet, many shapes too
+  // large for any cell, and thin shapes that stay partly visible however deep they lie.
+  bool heaped = false;
 };
 
 const DrawingCase kDrawings[] = {
     {"one pile", 1, 250, 0.0, 11},
     {"clusters that overlap at their borders", 4, 25, 110.0, 12},
     {"clusters apart", 3, 30, 400.0, 13},
+    {"a heap crossed by bars", 1, 240, 0.0, 14, true},
 };
+
+constexpr double kHeapMiddle = 50, kHeapSpread = 4, kBarLength = 300, kBarWidth = 0.5;
+
+void MoveNearMiddle(Shape& shape, std::mt19937& engine) {
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const Contour& contour : shape.outline)
+    for (const PointD& point : contour) {
+      minX = std::min(minX, point.x);
+      maxX = std::max(maxX, point.x);
+      minY = std::min(minY, point.y);
+      maxY = std::max(maxY, point.y);
+    }
+  const double dx = kHeapMiddle + kHeapSpread * (engine() % 1000 / 500.0 - 1) - (minX + maxX) / 2;
+  const double dy = kHeapMiddle + kHeapSpread * (engine() % 1000 / 500.0 - 1) - (minY + maxY) / 2;
+  for (Contour& contour : shape.outline)
+    for (PointD& point : contour) {
+      point.x += dx;
+      point.y += dy;
+    }
+}
+
+Shape Bar(std::mt19937& engine) {
+  const double angle = engine() % 3141 / 1000.0;
+  const double ux = std::cos(angle) * kBarLength / 2, uy = std::sin(angle) * kBarLength / 2;
+  const double vx = -std::sin(angle) * kBarWidth, vy = std::cos(angle) * kBarWidth;
+  const double x = kHeapMiddle + engine() % 40 - 20.0, y = kHeapMiddle + engine() % 40 - 20.0;
+  Shape bar;
+  bar.outline = {{{x - ux - vx, y - uy - vy},
+                  {x + ux - vx, y + uy - vy},
+                  {x + ux + vx, y + uy + vy},
+                  {x - ux + vx, y - uy + vy}}};
+  bar.colour = kDirectColourBase + 1;
+  return bar;
+}
 
 // A band around the whole drawing, as wide as a cluster: a shape whose bounds meet most of
 // the others, halfway up the painter's order.
@@ -126,6 +166,14 @@ SvgLoader RandomDrawing(const DrawingCase& drawing) {
     for (int column = 0; column < drawing.clusters; ++column, ++k) {
       SvgLoader cluster;
       test::AddRandomShapes(cluster, {drawing.shapesPerCluster, 100.0}, drawing.seed * 100 + k);
+      std::mt19937 engine(drawing.seed * 100 + k);
+      if (drawing.heaped)
+        for (std::size_t i = 0; i < cluster.shapes.size(); ++i) {
+          if (i % 3 == 2)
+            cluster.shapes[i] = Bar(engine);
+          else
+            MoveNearMiddle(cluster.shapes[i], engine);
+        }
       for (Shape& shape : cluster.shapes) {
         for (Contour& contour : shape.outline)
           for (PointD& point : contour) {
