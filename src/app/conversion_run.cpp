@@ -9,6 +9,7 @@
 #include "app/output_path.h"
 #include "app/usage_text.h"
 #include "drawing/svg_loader.h"
+#include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "output/triangle_writer.h"
 
@@ -20,11 +21,14 @@ namespace korvane {
 
 namespace {
 
+// One line whatever the path and the reason hold: their control characters are escaped.
 void Diagnose(std::FILE* diagnostics, const std::string& path, const std::string& reason) {
+  const std::string shownReason = EscapeControlCharacters(reason);
   if (path.empty())
-    std::fprintf(diagnostics, "Korvane: %s\n", reason.c_str());
+    std::fprintf(diagnostics, "Korvane: %s\n", shownReason.c_str());
   else
-    std::fprintf(diagnostics, "Korvane: %s: %s\n", path.c_str(), reason.c_str());
+    std::fprintf(diagnostics, "Korvane: %s: %s\n", EscapeControlCharacters(path).c_str(),
+                 shownReason.c_str());
 }
 
 // The same file under any spelling or hard link: the output would overwrite the input.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "output/diagnostic_text.h"
+
 namespace korvane {
 
 namespace {
@@ -45,10 +47,6 @@ bool ParseCoordinate(std::string_view text, double& value) {
   return ParseWhole(text, value) && std::isfinite(value);
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 LineKind Unreadable(std::string& reason, std::string text) {
   reason = std::move(text);
   return LineKind::kUnreadable;
@@ -63,18 +61,18 @@ LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::st
     if (fields[0].size() == 1 && fields[0] >= "1" && fields[0] <= "5")
       return Unreadable(reason, "line type " + std::string(fields[0]) +
                                     " is not drawn; the preview draws triangles (type 3)");
-    return Unreadable(reason, "unknown line type " + Quoted(fields[0]));
+    return Unreadable(reason, "unknown line type " + QuotedField(fields[0]));
   }
   if (fields.size() != kTriangleFields)
     return Unreadable(reason,
                       "a triangle line has 11 fields, this one " + std::to_string(fields.size()));
   PreviewTriangle read;
   if (!ParseColour(fields[1], read.colour))
-    return Unreadable(reason, "unreadable colour " + Quoted(fields[1]));
+    return Unreadable(reason, "unreadable colour " + QuotedField(fields[1]));
   for (std::size_t field = 2; field < kTriangleFields; ++field) {
     double value = 0.0;
     if (!ParseCoordinate(fields[field], value))
-      return Unreadable(reason, "unreadable coordinate " + Quoted(fields[field]));
+      return Unreadable(reason, "unreadable coordinate " + QuotedField(fields[field]));
     // Fields run x, y, z per corner; z does not show from the front.
     const std::size_t corner = (field - 2) / 3;
     const std::size_t axis = (field - 2) % 3;

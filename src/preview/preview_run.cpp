@@ -9,6 +9,7 @@
 
 #include "app/conversion_run.h"
 #include "app/output_path.h"
+#include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "preview/ldraw_reading.h"
 #include "preview/preview_picture.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 1 << 16;
 
+// One line whatever the path and the reason hold: their control characters are escaped.
 void Diagnose(std::FILE* diagnostics, const std::string& path, const std::string& reason) {
-  std::fprintf(diagnostics, "KorvanePreview: %s: %s\n", path.c_str(), reason.c_str());
+  std::fprintf(diagnostics, "KorvanePreview: %s: %s\n", EscapeControlCharacters(path).c_str(),
+               EscapeControlCharacters(reason).c_str());
 }
 
 std::string SystemReason(const char* what) {

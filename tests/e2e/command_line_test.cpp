@@ -87,6 +87,17 @@ TEST(CommandLine, AnOutputPathThatCannotBeWrittenFailsAndLeavesNothingBehind) {
             (std::vector<std::string>{"drawing.ldr", "drawing.svg"}));
 }
 
+TEST(CommandLine, ControlCharactersInAPathAreEscapedSoTheMessageStaysOneLine) {
+  TemporaryDirectory directory;
+  const std::string name = "new\nline\x1B[31mred\x7F\xC2\x9B\xC3\xA9.svg";
+  const RunResult result = RunKorvane({name}, directory.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standardError,
+            "Korvane: new\\nline\\x1B[31mred\\x7F\\xC2\\x9B\xC3\xA9.svg: cannot open: No such file "
+            "or directory\n");
+  EXPECT_TRUE(ListDirectory(directory.path()).empty());
+}
+
 TEST(CommandLine, SuccessPrintsNothing) {
   TemporaryDirectory directory;
   WriteFile(directory.path() + "/drawing.svg", kOneRect);

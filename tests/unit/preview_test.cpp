@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/diagnostic_text.h"
 #include "preview/ldraw_reading.h"
 #include "preview/preview_picture.h"
 #include "preview/preview_run.h"
@@ -266,6 +267,19 @@ TEST(RunPreview, KeepsThePicturesModeAndLinkAndRefusesAReadOnlyOne) {
                                    "/kept.svg is read-only\n");
   EXPECT_EQ(test::ListDirectory(path),
             (std::vector<std::string>{"drawing.ldr", "kept.svg", "link.svg"}));
+}
+
+TEST(RunPreview, CutsAndEscapesAnUnreadableFieldSoEachReportIsOneShortLine) {
+  test::TemporaryDirectory directory;
+  const std::string input = directory.path() + "/noise.ldr";
+  test::WriteFile(input, std::string(kCleanTriangle) + std::string(100000, 'x') + "\n" +
+                             "3 \x1B]0;title\x07 0 0 0 1 0 0 0 1 0\n");
+  const PreviewRun run = RunWith({input});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardError, "KorvanePreview: " + input + ":2: unknown line type '" +
+                                   std::string(kMaxQuotedField, 'x') + "...'\n" +
+                                   "KorvanePreview: " + input +
+                                   ":3: unreadable colour '\\x1B]0;title\\x07'\n");
 }
 
 TEST(RunPreview, ShowsItsUsageForAWrongCommandLine) {
