@@ -14,7 +14,7 @@ INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 
 PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev libglu1-mesa-dev \
             libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
-            libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev
+            libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev liblcms2-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke fuzz-build bench docs install clean

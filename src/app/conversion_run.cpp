@@ -11,6 +11,8 @@
 #include "drawing/svg_loader.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
+#include "output/ldraw_palette.h"
+#include "output/palette_choice.h"
 #include "output/triangle_writer.h"
 
 #ifndef KORVANE_VERSION
@@ -21,14 +23,8 @@ namespace korvane {
 
 namespace {
 
-// One line whatever the path and the reason hold: their control characters are escaped.
 void Diagnose(std::FILE* diagnostics, const std::string& path, const std::string& reason) {
-  const std::string shownReason = EscapeControlCharacters(reason);
-  if (path.empty())
-    std::fprintf(diagnostics, "Korvane: %s\n", shownReason.c_str());
-  else
-    std::fprintf(diagnostics, "Korvane: %s: %s\n", EscapeControlCharacters(path).c_str(),
-                 shownReason.c_str());
+  PrintDiagnostic(diagnostics, "Korvane", path, reason);
 }
 
 // The same file under any spelling or hard link: the output would overwrite the input.
@@ -40,18 +36,35 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
 }
 
 bool WriteMesh(const std::string& outputPath, PendingFile& pending, const SvgLoader& drawing,
-               std::string& reason) {
+               const LDrawWriting& writing, std::string& reason) {
   if (outputPath == kStandardOutputName) {
-    if (WriteTriangleLines(STDOUT_FILENO, drawing)) return true;
+    if (WriteTriangleLines(STDOUT_FILENO, drawing, writing)) return true;
     reason = "cannot write to standard output";
     return false;
   }
-  return FinishTriangleFile(pending, drawing, reason);
+  return FinishTriangleFile(pending, drawing, reason, writing);
+}
+
+// The user's palette, read once before any drawing; false after its one diagnostic line.
+bool LoadPalette(const std::string& path, LDrawPalette& palette, std::FILE* diagnostics) {
+  std::string reason;
+  if (!LoadPaletteFile(path, palette, reason)) {
+    Diagnose(diagnostics, path, reason);
+    return false;
+  }
+  if (!HasCandidate(palette)) {
+    Diagnose(diagnostics, path,
+             "no opaque solid colour to choose from (every colour has ALPHA, LUMINANCE or a "
+             "material, or is code 16 or 24)");
+    return false;
+  }
+  ReportUnreadableLines(diagnostics, "Korvane", path, palette.unreadableLines);
+  return true;
 }
 
 // One input from its file to its mesh; false after its one diagnostic line.
 bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
-                 std::FILE* diagnostics) {
+                 const LDrawWriting& writing, std::FILE* diagnostics) {
   const std::string outputPath =
       options.outputPath.empty() ? DeriveOutputPath(inputPath) : options.outputPath;
   if (outputPath != kStandardOutputName && NamesSameFile(inputPath, outputPath)) {
@@ -72,7 +85,7 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
     Diagnose(diagnostics, inputPath, drawing.failureReason);
     return false;
   }
-  if (!WriteMesh(outputPath, pending, drawing, reason)) {
+  if (!WriteMesh(outputPath, pending, drawing, writing, reason)) {
     Diagnose(diagnostics, outputPath, reason);
     return false;
   }
@@ -101,10 +114,17 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
     case CommandLineAction::kConvert:
       break;
   }
+  LDrawPalette palette;
+  LDrawWriting writing;
+  writing.certifyWinding = line.options.certifyWinding;
+  if (!line.options.paletteFile.empty()) {
+    if (!LoadPalette(line.options.paletteFile, palette, diagnostics)) return kExitFailure;
+    writing.palette = &palette;
+  }
   // Each file is converted on its own: one that fails does not stop the ones after it.
   bool allConverted = true;
   for (const std::string& input : line.inputs)
-    allConverted = ConvertFile(input, line.options, diagnostics) && allConverted;
+    allConverted = ConvertFile(input, line.options, writing, diagnostics) && allConverted;
   return allConverted ? kExitSuccess : kExitFailure;
 }
 

@@ -59,4 +59,25 @@ std::string QuotedField(std::string_view field) {
   return "'" + EscapeControlCharacters(field.substr(0, cut)) + "...'";
 }
 
+void PrintDiagnostic(std::FILE* diagnostics, const char* program, const std::string& path,
+                     const std::string& reason) {
+  const std::string shownReason = EscapeControlCharacters(reason);
+  if (path.empty())
+    std::fprintf(diagnostics, "%s: %s\n", program, shownReason.c_str());
+  else
+    std::fprintf(diagnostics, "%s: %s: %s\n", program, EscapeControlCharacters(path).c_str(),
+                 shownReason.c_str());
+}
+
+void ReportUnreadableLines(std::FILE* diagnostics, const char* program, const std::string& path,
+                           const std::vector<UnreadableLine>& lines) {
+  for (std::size_t index = 0; index < lines.size() && index < kMaxReportedLines; ++index)
+    PrintDiagnostic(diagnostics, program, path + ":" + std::to_string(lines[index].lineNumber),
+                    lines[index].reason);
+  if (lines.size() > kMaxReportedLines)
+    PrintDiagnostic(
+        diagnostics, program, path,
+        "and " + std::to_string(lines.size() - kMaxReportedLines) + " more unreadable lines");
+}
+
 }  // namespace korvane

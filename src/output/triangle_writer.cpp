@@ -6,11 +6,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "drawing/svg_loader.h"
 #include "output/file_replacement.h"
 #include "output/number_format.h"
+#include "output/palette_choice.h"
 
 namespace korvane {
 
@@ -61,6 +63,26 @@ bool WriteAll(int fileDescriptor, const char* data, std::size_t size) {
   return true;
 }
 
+// The corner as the file gives it: its coordinates rounded as they are written.
+PointD AsWritten(const PointD& point) {
+  const auto rounded = [](double value) {
+    char text[kMaxNumberText];
+    const std::size_t length = FormatNumber(value, text);
+    double read = value;
+    std::from_chars(text, text + length, read);
+    return read;
+  };
+  return PointD{rounded(point.x), rounded(point.y)};
+}
+
+// Seen from the front, x runs right and y runs down the picture, so a triangle that turns
+// counter-clockwise there has a negative signed area in x and y. It is judged on the written
+// numbers: rounding to six digits can turn a sliver over.
+bool TurnsClockwiseFromTheFront(const PointD& a, const PointD& b, const PointD& c) {
+  const PointD p = AsWritten(a), q = AsWritten(b), r = AsWritten(c);
+  return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y) > 0;
+}
+
 }  // namespace
 
 std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const PointD& b,
@@ -74,32 +96,41 @@ std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const Point
   return length + AppendText(out + length, "\r\n");
 }
 
-bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing) {
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing) {
   std::vector<char> buffer(kWriteBufferSize);
   std::size_t used = 0;
+  if (writing.certifyWinding) used += AppendText(buffer.data(), kCertificationLine);
+  std::optional<NearestPaletteColour> palette;
+  if (writing.palette != nullptr) palette.emplace(*writing.palette);
   for (const Shape& shape : drawing.shapes) {
     const std::vector<PointD>& points = shape.triangles;
+    if (points.size() < 3) continue;
+    const std::int32_t colour = palette ? palette->CodeFor(shape.colour) : shape.colour;
     // Only whole triangles are written; a trailing group of one or two points is dropped.
     for (std::size_t k = 2; k < points.size(); k += 3) {
       if (buffer.size() - used < kMaxTriangleLine) {
         if (!WriteAll(fileDescriptor, buffer.data(), used)) return false;
         used = 0;
       }
-      used += FormatTriangleLine(shape.colour, points[k - 2], points[k - 1], points[k],
-                                 buffer.data() + used);
+      const bool turn = writing.certifyWinding &&
+                        TurnsClockwiseFromTheFront(points[k - 2], points[k - 1], points[k]);
+      used += FormatTriangleLine(colour, points[k - 2], turn ? points[k] : points[k - 1],
+                                 turn ? points[k - 1] : points[k], buffer.data() + used);
     }
   }
   return WriteAll(fileDescriptor, buffer.data(), used);
 }
 
-bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason) {
+bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason,
+                    const LDrawWriting& writing) {
   PendingFile pending;
   if (!CreatePendingFile(path, pending, reason)) return false;
-  return FinishTriangleFile(pending, drawing, reason);
+  return FinishTriangleFile(pending, drawing, reason, writing);
 }
 
-bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason) {
-  if (!WriteTriangleLines(pending.fileDescriptor, drawing)) {
+bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
+                        const LDrawWriting& writing) {
+  if (!WriteTriangleLines(pending.fileDescriptor, drawing, writing)) {
     reason = std::string("cannot write the output file: ") + std::strerror(errno);
     DiscardPendingFile(pending);
     return false;

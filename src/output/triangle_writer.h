@@ -10,6 +10,20 @@ namespace korvane {
 
 class SvgLoader;
 struct PendingFile;
+struct LDrawPalette;
+
+// What the written file says beyond the drawing's own triangles. Both off: the lines as the
+// drawing holds them, byte for byte as always.
+struct LDrawWriting {
+  // Every shape in the numbered colour of this palette nearest to its own; null: the direct
+  // colours as read.
+  const LDrawPalette* palette = nullptr;
+  // The file opens with kCertificationLine and every triangle turns counter-clockwise as seen
+  // from the front (from -Z looking toward +Z, -Y up), so clients may cull its back faces.
+  bool certifyWinding = false;
+};
+
+constexpr char kCertificationLine[] = "0 BFC CERTIFY CCW\r\n";
 
 // "3 0x2FF8000 " plus nine numbers and CR LF fit easily.
 constexpr std::size_t kMaxTriangleLine = 16 + 9 * 33 + 2;
@@ -20,15 +34,18 @@ std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const Point
                                const PointD& c, char* out);
 
 // Writes every complete triangle of every shape, in painter's order. False when a write fails.
-bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing);
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing,
+                        const LDrawWriting& writing = {});
 
 // Writes the drawing to the path without ever leaving a partial file there: the lines go to a
 // temporary file beside it, which replaces the path only once it is complete. On failure the
 // path is as it was, and reason says why.
-bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason);
+bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason,
+                    const LDrawWriting& writing = {});
 
 // The same into a pending file created before the work: the lines, then the rename over the
 // target; on failure the temporary file is gone and the target is as it was.
-bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason);
+bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
+                        const LDrawWriting& writing = {});
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/point_types.h"
+#include "output/diagnostic_text.h"
 
 namespace korvane {
 
@@ -18,11 +19,6 @@ struct PreviewTriangle {
   std::array<PointD, 3> corners;
   // The LDraw colour code; 64 bits so that any code a file may hold is kept as written.
   std::int64_t colour = 0;
-};
-
-struct UnreadableLine {
-  std::size_t lineNumber = 0;  // counted from 1
-  std::string reason;
 };
 
 struct LDrawTriangles {

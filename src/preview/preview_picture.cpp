@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "drawing/shape.h"
 
@@ -44,11 +45,19 @@ double LongerSide(const PreviewFrame& frame) {
 
 }  // namespace
 
-std::string FillOf(std::int64_t colour) {
-  if (colour < kDirectColourBase || colour > kLastDirectColour) return kNeutralGrey;
+std::string FillOf(std::int64_t colour, const LDrawPalette& palette) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour - kDirectColourBase));
-  return text;
+  if (colour >= kDirectColourBase && colour <= kLastDirectColour) {
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour - kDirectColourBase));
+    return text;
+  }
+  for (const PaletteColour& defined : palette.colours)
+    if (defined.code == colour) {
+      std::snprintf(text, sizeof text, "#%02X%02X%02X", defined.value.red, defined.value.green,
+                    defined.value.blue);
+      return text;
+    }
+  return kNeutralGrey;
 }
 
 PreviewFrame FrameTriangles(const std::vector<PreviewTriangle>& triangles) {
@@ -69,7 +78,8 @@ bool IsDrawable(const PreviewFrame& frame) {
          std::isfinite(frame.height) && std::isfinite(kPictureSize / LongerSide(frame));
 }
 
-std::string DrawPreview(const std::vector<PreviewTriangle>& triangles) {
+std::string DrawPreview(const std::vector<PreviewTriangle>& triangles,
+                        const LDrawPalette& palette) {
   const PreviewFrame frame = FrameTriangles(triangles);
   // Multiplying first keeps the longer side at exactly kPictureSize.
   const auto pixels = [&frame](double length) { return kPictureSize * length / LongerSide(frame); };
@@ -82,9 +92,14 @@ std::string DrawPreview(const std::vector<PreviewTriangle>& triangles) {
          NumberText(frame.height) + "\">\n";
   svg += "<g stroke=\"#000000\" stroke-opacity=\"0.6\" stroke-linejoin=\"round\" stroke-width=\"" +
          NumberText(LongerSide(frame) * kEdgeWidthFraction) + "\">\n";
-  for (const PreviewTriangle& triangle : triangles)
-    svg += "<polygon fill=\"" + FillOf(triangle.colour) + "\" points=\"" + PointsText(triangle) +
-           "\"/>\n";
+  // Each code's fill once: a palette is searched, and a mesh repeats few colours many times.
+  std::unordered_map<std::int64_t, std::string> fills;
+  for (const PreviewTriangle& triangle : triangles) {
+    auto fill = fills.find(triangle.colour);
+    if (fill == fills.end())
+      fill = fills.emplace(triangle.colour, FillOf(triangle.colour, palette)).first;
+    svg += "<polygon fill=\"" + fill->second + "\" points=\"" + PointsText(triangle) + "\"/>\n";
+  }
   svg += "</g>\n</svg>\n";
   return svg;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/ldraw_palette.h"
 #include "preview/ldraw_reading.h"
 
 namespace korvane {
@@ -19,11 +20,12 @@ struct PreviewFrame {
 };
 
 // Codes that are not direct colours (LDraw's palette, such as 16) have no colour of their own
-// here, so they share one grey.
+// here unless a palette gives them one, so they share one grey.
 constexpr char kNeutralGrey[] = "#A0A0A0";
 
-// "#RRGGBB" for a direct colour 0x2RRGGBB, the neutral grey for any other code.
-std::string FillOf(std::int64_t colour);
+// "#RRGGBB" for a direct colour 0x2RRGGBB or a code the palette defines, the neutral grey for
+// any other code.
+std::string FillOf(std::int64_t colour, const LDrawPalette& palette = {});
 
 // The bounding box of the triangles with a margin on every side. A box without width or
 // height still gets a margin, so a picture of a single point or line has a size. The
@@ -34,6 +36,7 @@ PreviewFrame FrameTriangles(const std::vector<PreviewTriangle>& triangles);
 bool IsDrawable(const PreviewFrame& frame);
 
 // The whole SVG document, triangles in file order so later ones lie on top as in the drawing.
-std::string DrawPreview(const std::vector<PreviewTriangle>& triangles);
+std::string DrawPreview(const std::vector<PreviewTriangle>& triangles,
+                        const LDrawPalette& palette = {});
 
 }  // namespace korvane

@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "app/conversion_run.h"
 #include "app/output_path.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
+#include "output/ldraw_palette.h"
 #include "preview/ldraw_reading.h"
 #include "preview/preview_picture.h"
 
@@ -19,11 +21,10 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kReadBlockSize = 1 << 16;
+constexpr char kPreviewProgram[] = "KorvanePreview";
 
-// One line whatever the path and the reason hold: their control characters are escaped.
 void Diagnose(std::FILE* diagnostics, const std::string& path, const std::string& reason) {
-  std::fprintf(diagnostics, "KorvanePreview: %s: %s\n", EscapeControlCharacters(path).c_str(),
-               EscapeControlCharacters(reason).c_str());
+  PrintDiagnostic(diagnostics, kPreviewProgram, path, reason);
 }
 
 std::string SystemReason(const char* what) {
@@ -87,42 +88,75 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
          firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-void ReportUnreadableLines(std::FILE* diagnostics, const std::string& path,
-                           const std::vector<UnreadableLine>& lines) {
-  for (std::size_t index = 0; index < lines.size() && index < kMaxReportedLines; ++index)
-    Diagnose(diagnostics, path + ":" + std::to_string(lines[index].lineNumber),
-             lines[index].reason);
-  if (lines.size() > kMaxReportedLines)
-    Diagnose(diagnostics, path,
-             "and " + std::to_string(lines.size() - kMaxReportedLines) + " more unreadable lines");
-}
-
 }  // namespace
 
 std::string DerivePreviewPath(const std::string& ldrawPath) {
   return ReplaceExtension(ldrawPath, ".preview.svg");
 }
 
+namespace {
+
+struct PreviewCommandLine {
+  bool valid = false;
+  bool showHelp = false;
+  std::string paletteFile;
+  std::vector<std::string> files;  // the LDraw file, then the picture if given
+};
+
+PreviewCommandLine ParsePreviewCommandLine(int argumentCount, const char* const* arguments) {
+  PreviewCommandLine line;
+  for (int index = 1; index < argumentCount; ++index) {
+    const std::string argument = arguments[index];
+    if (argument == "--help" || argument == "-h") {
+      line.showHelp = argumentCount == 2;
+      return line;
+    }
+    if (argument == "--colours" && index + 1 < argumentCount) {
+      line.paletteFile = arguments[++index];
+    } else if (argument.rfind("--colours=", 0) == 0 &&
+               argument.size() > std::strlen("--colours=")) {
+      line.paletteFile = argument.substr(std::strlen("--colours="));
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return line;
+    } else {
+      line.files.push_back(argument);
+    }
+  }
+  line.valid = line.files.size() == 1 || line.files.size() == 2;
+  return line;
+}
+
+}  // namespace
+
 int RunPreview(int argumentCount, const char* const* arguments, std::FILE* output,
                std::FILE* diagnostics) {
-  if (argumentCount == 2 &&
-      (std::strcmp(arguments[1], "--help") == 0 || std::strcmp(arguments[1], "-h") == 0)) {
+  const PreviewCommandLine line = ParsePreviewCommandLine(argumentCount, arguments);
+  if (line.showHelp) {
     std::fputs(kPreviewUsageText, output);
     return kExitSuccess;
   }
-  if (argumentCount < 2 || argumentCount > 3) {
+  if (!line.valid) {
     std::fputs(kPreviewUsageText, output);
     return kExitFailure;
   }
-  const std::string inputPath = arguments[1];
-  const std::string picturePath = argumentCount == 3 ? arguments[2] : DerivePreviewPath(inputPath);
+  const std::string& inputPath = line.files[0];
+  const std::string picturePath =
+      line.files.size() == 2 ? line.files[1] : DerivePreviewPath(inputPath);
   if (NamesSameFile(inputPath, picturePath)) {
     Diagnose(diagnostics, inputPath, "the picture " + picturePath + " is the input file itself");
     return kExitFailure;
   }
+  std::string text, reason;
+  LDrawPalette palette;
+  if (!line.paletteFile.empty()) {
+    if (!LoadPaletteFile(line.paletteFile, palette, reason)) {
+      Diagnose(diagnostics, line.paletteFile, reason);
+      return kExitFailure;
+    }
+    ReportUnreadableLines(diagnostics, kPreviewProgram, line.paletteFile, palette.unreadableLines);
+  }
   // The picture is claimed before the work, so one that cannot be written fails at once.
   PendingFile picture;
-  std::string text, reason;
   if (!CreatePendingFile(picturePath, picture, reason)) {
     Diagnose(diagnostics, picturePath, reason);
     return kExitFailure;
@@ -132,7 +166,7 @@ int RunPreview(int argumentCount, const char* const* arguments, std::FILE* outpu
     return kExitFailure;
   }
   const LDrawTriangles read = ReadLDrawTriangles(text);
-  ReportUnreadableLines(diagnostics, inputPath, read.unreadableLines);
+  ReportUnreadableLines(diagnostics, kPreviewProgram, inputPath, read.unreadableLines);
   if (read.triangles.empty()) {
     Diagnose(diagnostics, inputPath, "no triangle found");
     return kExitFailure;
@@ -141,7 +175,7 @@ int RunPreview(int argumentCount, const char* const* arguments, std::FILE* outpu
     Diagnose(diagnostics, inputPath, "the triangles span more than a picture can hold");
     return kExitFailure;
   }
-  if (!WritePicture(picture, DrawPreview(read.triangles), reason)) {
+  if (!WritePicture(picture, DrawPreview(read.triangles, palette), reason)) {
     Diagnose(diagnostics, picturePath, reason);
     return kExitFailure;
   }

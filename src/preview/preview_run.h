@@ -1,4 +1,5 @@
-// The preview program's command line: `KorvanePreview <LDraw file> [<SVG picture>]`.
+// The preview program's command line: `KorvanePreview [--colours FILE] <LDraw file> [<SVG
+// picture>]`.
 #pragma once
 
 #include <cstdio>
@@ -7,13 +8,10 @@
 namespace korvane {
 
 constexpr char kPreviewUsageText[] =
-    "Usage: KorvanePreview <LDraw file> [<SVG picture>]\n"
+    "Usage: KorvanePreview [--colours FILE] <LDraw file> [<SVG picture>]\n"
     "Draws the triangles of the LDraw file as an SVG picture, by default <LDraw file>\n"
-    "with its extension replaced by .preview.svg.\n";
-
-// Past this many, unreadable lines are counted instead of listed, so a file given by mistake
-// (a picture, an archive) does not flood the terminal.
-constexpr std::size_t kMaxReportedLines = 50;
+    "with its extension replaced by .preview.svg. Numbered colours are grey, or with\n"
+    "--colours the colours an LDConfig.ldr file gives them.\n";
 
 // drawing.ldr gives drawing.preview.svg, beside it.
 std::string DerivePreviewPath(const std::string& ldrawPath);

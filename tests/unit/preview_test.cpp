@@ -282,8 +282,55 @@ TEST(RunPreview, CutsAndEscapesAnUnreadableFieldSoEachReportIsOneShortLine) {
                                    ":3: unreadable colour '\\x1B]0;title\\x07'\n");
 }
 
+TEST(RunPreview, DrawsNumberedColoursInTheColoursOfTheGivenPalette) {
+  test::TemporaryDirectory directory;
+  const std::string input = directory.path() + "/numbered.ldr";
+  const std::string picture = directory.path() + "/numbered.preview.svg";
+  test::WriteFile(input,
+                  "0 BFC CERTIFY CCW\r\n3 4 0 0 0 10 0 0 10 10 0\r\n3 36 0 0 0 1 0 0 0 1 0\r\n"
+                  "3 9999 0 0 0 2 0 0 0 2 0\r\n3 0x2123456 0 0 0 3 0 0 0 3 0\r\n");
+  const std::string palette = test::FixturePath("colour/palette.ldr");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--colours", palette, input}, {input, "--colours=" + palette}}) {
+    const PreviewRun run = RunWith(arguments);
+    EXPECT_EQ(run.status, 0);
+    // The fixture's own unreadable lines, as the converter names them.
+    EXPECT_EQ(
+        run.standardError.rfind("KorvanePreview: " + palette + ":32: unreadable CODE 'x4'\n", 0),
+        0u)
+        << run.standardError;
+    const std::string svg = test::ReadFile(picture);
+    // Opaque or not, every colour the palette defines is drawn in its own value.
+    for (const char* fill : {"#B40000", "#C91A09", kNeutralGrey, "#123456"})
+      EXPECT_NE(svg.find(std::string("fill=\"") + fill + "\""), std::string::npos) << fill;
+  }
+  // Without a palette the numbered colours are grey, as always.
+  EXPECT_EQ(RunWith({input}).status, 0);
+  EXPECT_EQ(test::ReadFile(picture).find("#B40000"), std::string::npos);
+}
+
+TEST(RunPreview, APaletteThatCannotBeReadFailsBeforeAnyWork) {
+  test::TemporaryDirectory directory;
+  const std::string input = directory.path() + "/drawing.ldr";
+  test::WriteFile(input, kCleanTriangle);
+  test::WriteFile(directory.path() + "/empty.ldr", "0 nothing\n");
+  for (const std::string& palette :
+       {directory.path() + "/missing.ldr", directory.path() + "/empty.ldr"}) {
+    const PreviewRun run = RunWith({"--colours", palette, input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError.rfind("KorvanePreview: " + palette + ": ", 0), 0u);
+    EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1);
+  }
+  EXPECT_EQ(test::ListDirectory(directory.path()),
+            (std::vector<std::string>{"drawing.ldr", "empty.ldr"}));
+}
+
 TEST(RunPreview, ShowsItsUsageForAWrongCommandLine) {
-  for (const auto& arguments : {std::vector<std::string>{}, {"a.ldr", "b.svg", "c"}}) {
+  for (const auto& arguments : {std::vector<std::string>{},
+                                {"a.ldr", "b.svg", "c"},
+                                {"--colours"},
+                                {"--colours=", "a.ldr"},
+                                {"--colour", "p.ldr", "a.ldr"}}) {
     const PreviewRun run = RunWith(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standardOutput, kPreviewUsageText);

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "drawing/svg_loader.h"
+#include "geometry/hidden_area_removal.h"
+#include "output/ldraw_palette.h"
 #include "output/number_format.h"
+#include "preview/ldraw_reading.h"
 #include "support/files.h"
+#include "support/random_drawing.h"
 
 namespace korvane {
 namespace {
@@ -152,6 +156,75 @@ TEST(WriteTriangles, FollowsPainterOrderAcrossShapes) {
   drawing.shapes[1].triangles.clear();
   EXPECT_EQ(WrittenBytes(drawing),
             "3 0x2000002 0 0 0 1 0 0 0 1 0\r\n3 0x2000003 0 0 0 1 0 0 0 1 0\r\n");
+}
+
+std::string WrittenBytes(const SvgLoader& drawing, const LDrawWriting& writing) {
+  test::TemporaryDirectory directory;
+  const std::string path = directory.path() + "/out.ldr";
+  std::string reason;
+  EXPECT_TRUE(WriteTriangles(path, drawing, reason, writing)) << reason;
+  return test::ReadFile(path);
+}
+
+// Twice the signed area in x and y: negative for a triangle that turns counter-clockwise as
+// seen from the front, where y runs down.
+double SignedArea(const PreviewTriangle& triangle) {
+  const auto& [a, b, c] = triangle.corners;
+  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+TEST(WriteTriangleLines, CertifiedWindingTurnsEveryWrittenTriangleCounterClockwiseFromTheFront) {
+  SvgLoader drawing;
+  // Shapes of every kind turning either way, and a sliver that only the six written digits
+  // turn the other way: its doubles turn clockwise, its written numbers counter-clockwise.
+  test::AddRandomShapes(drawing, {200, 100.0}, 11);
+  RemoveHiddenAreas(drawing);
+  ASSERT_TRUE(drawing.TessellateAll());
+  drawing.shapes.emplace_back().triangles = {{0, 0}, {123456.4, 1}, {123456.6, 1.0000018}};
+  LDrawWriting certified;
+  certified.certifyWinding = true;
+  const std::string plain = WrittenBytes(drawing);
+  const std::string turned = WrittenBytes(drawing, certified);
+  ASSERT_EQ(turned.rfind(kCertificationLine, 0), 0u);
+
+  const LDrawTriangles before = ReadLDrawTriangles(plain);
+  const LDrawTriangles after = ReadLDrawTriangles(turned);
+  ASSERT_TRUE(after.unreadableLines.empty());
+  ASSERT_EQ(after.triangles.size(), before.triangles.size());
+  ASSERT_GT(after.triangles.size(), 1000u);
+  std::size_t turnedCount = 0;
+  for (std::size_t index = 0; index < after.triangles.size(); ++index) {
+    const PreviewTriangle& was = before.triangles[index];
+    const PreviewTriangle& is = after.triangles[index];
+    EXPECT_LT(SignedArea(is), 0.0) << "triangle " << index;
+    // The same triangle in the same colour: at most its last two corners swapped.
+    EXPECT_EQ(is.colour, was.colour);
+    const bool same = is.corners[1] == was.corners[1] && is.corners[2] == was.corners[2];
+    const bool swapped = is.corners[1] == was.corners[2] && is.corners[2] == was.corners[1];
+    EXPECT_TRUE(is.corners[0] == was.corners[0] && (same || swapped)) << "triangle " << index;
+    turnedCount += swapped;
+  }
+  // Both turnings occur in the drawing, so both branches ran.
+  EXPECT_GT(turnedCount, 0u);
+  EXPECT_LT(turnedCount, after.triangles.size());
+}
+
+TEST(WriteTriangleLines, GivesEveryShapeItsNearestPaletteCode) {
+  SvgLoader drawing;
+  for (std::int32_t colour : {0x2FF0000, 0x2000000, 0x1FFFFFF, 0x2F4F4F4, 0x2FF0000}) {
+    Shape& shape = drawing.shapes.emplace_back();
+    shape.colour = colour;
+    shape.triangles = {{0, 0}, {1, 0}, {0, 1}};
+  }
+  const LDrawPalette palette = ReadPalette(
+      "0 !COLOUR Black CODE 0 VALUE #1B2A34\r\n0 !COLOUR Red CODE 4 VALUE #B40000\r\n"
+      "0 !COLOUR White CODE 15 VALUE #F4F4F4\r\n");
+  LDrawWriting numbered;
+  numbered.palette = &palette;
+  const char* codes[] = {"4", "0", "0", "15", "4"};
+  std::string expected;
+  for (const char* code : codes) expected += std::string("3 ") + code + " 0 0 0 1 0 0 0 1 0\r\n";
+  EXPECT_EQ(WrittenBytes(drawing, numbered), expected);
 }
 
 TEST(WriteTriangleLines, ReportsAFailedWrite) {
