@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <map>
+
+#include "output/ldraw_text.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kFieldSeparators = " \t\r\f\v";
 constexpr std::int32_t kMainColourCode = 16;
 constexpr std::int32_t kEdgeColourCode = 24;
 constexpr int kOpaqueAlpha = 255;
@@ -26,24 +25,6 @@ constexpr std::size_t kReadBlockSize = 1 << 16;
 constexpr std::string_view kFinishes[] = {"CHROME", "PEARLESCENT", "RUBBER", "MATTE_METALLIC",
                                           "METAL"};
 constexpr std::string_view kMaterial = "MATERIAL";
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = line.find_first_not_of(kFieldSeparators);
-  while (start != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kFieldSeparators, start);
-    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-    start = end == std::string_view::npos ? end : line.find_first_not_of(kFieldSeparators, end);
-  }
-  return fields;
-}
-
-template <typename Number>
-bool ParseWhole(std::string_view text, Number& value, int base = 10) {
-  const std::from_chars_result result =
-      std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
 
 // "#RRGGBB" or "0xRRGGBB", as colour files write them.
 bool ParseHexColour(std::string_view text, RgbColour& colour) {
@@ -136,8 +117,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
 }  // namespace
 
 LDrawPalette ReadPalette(std::string_view text) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text.remove_prefix(kByteOrderMark.size());
+  text = WithoutByteOrderMark(text);
   LDrawPalette palette;
   std::map<std::int32_t, std::size_t> lineOfCode;
   for (std::size_t lineNumber = 1; !text.empty(); ++lineNumber) {

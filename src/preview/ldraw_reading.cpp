@@ -1,10 +1,9 @@
 #include "preview/ldraw_reading.h"
 
-#include <charconv>
 #include <cmath>
-#include <type_traits>
 
 #include "output/diagnostic_text.h"
+#include "output/ldraw_text.h"
 
 namespace korvane {
 
@@ -12,29 +11,6 @@ namespace {
 
 // "3", the colour, then x, y and z of each of the three corners.
 constexpr std::size_t kTriangleFields = 11;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kFieldSeparators = " \t\r\f\v";
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = line.find_first_not_of(kFieldSeparators);
-  while (start != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kFieldSeparators, start);
-    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-    start = end == std::string_view::npos ? end : line.find_first_not_of(kFieldSeparators, end);
-  }
-  return fields;
-}
-
-template <typename Number>
-bool ParseWhole(std::string_view text, Number& value, int base = 10) {
-  std::from_chars_result result;
-  if constexpr (std::is_floating_point_v<Number>)
-    result = std::from_chars(text.data(), text.data() + text.size(), value);
-  else
-    result = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
 
 // Decimal codes (16, -1) and the hexadecimal direct form (0x2FF8000), as files hold them.
 bool ParseColour(std::string_view text, std::int64_t& colour) {
@@ -84,8 +60,7 @@ LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::st
 }
 
 LDrawTriangles ReadLDrawTriangles(std::string_view text) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text.remove_prefix(kByteOrderMark.size());
+  text = WithoutByteOrderMark(text);
   LDrawTriangles result;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
