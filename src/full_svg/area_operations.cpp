@@ -4,29 +4,42 @@ namespace korvane {
 
 namespace {
 
-FixedOutline Combine(const FixedOutline& subject, const FixedOutline* clip,
-                     ClipperLib::ClipType type, ClipperLib::PolyFillType rule) {
+// The clipping library copies its input when it is added, so area may alias either input.
+// Adding throws for a coordinate beyond its range; that must not leave this function. Its
+// execution reports failure for input without area too, which is no failure but an empty
+// result.
+bool Combine(const FixedOutline& subject, const FixedOutline* clip, ClipperLib::ClipType type,
+             ClipperLib::PolyFillType rule, FixedOutline& area) {
   ClipperLib::Clipper clipper;
-  clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-  if (clip != nullptr) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
-  FixedOutline result;
-  clipper.Execute(type, result, rule, rule);
-  return result;
+  bool anyAdded = false;
+  try {
+    anyAdded = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    if (clip != nullptr) anyAdded = clipper.AddPaths(*clip, ClipperLib::ptClip, true) || anyAdded;
+  } catch (const ClipperLib::clipperException&) {
+    area.clear();
+    return false;
+  }
+  area.clear();
+  if (!anyAdded) return true;
+  if (clipper.Execute(type, area, rule, rule)) return true;
+  area.clear();
+  return false;
 }
 
 }  // namespace
 
-FixedOutline NormaliseArea(const FixedOutline& contours, FillRule rule) {
+bool NormaliseArea(const FixedOutline& contours, FillRule rule, FixedOutline& area) {
   return Combine(contours, nullptr, ClipperLib::ctUnion,
-                 rule == FillRule::kEvenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero);
+                 rule == FillRule::kEvenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero,
+                 area);
 }
 
-FixedOutline IntersectAreas(const FixedOutline& first, const FixedOutline& second) {
-  return Combine(first, &second, ClipperLib::ctIntersection, ClipperLib::pftNonZero);
+bool IntersectAreas(const FixedOutline& first, const FixedOutline& second, FixedOutline& area) {
+  return Combine(first, &second, ClipperLib::ctIntersection, ClipperLib::pftNonZero, area);
 }
 
-FixedOutline UniteAreas(const FixedOutline& first, const FixedOutline& second) {
-  return Combine(first, &second, ClipperLib::ctUnion, ClipperLib::pftNonZero);
+bool UniteAreas(const FixedOutline& first, const FixedOutline& second, FixedOutline& area) {
+  return Combine(first, &second, ClipperLib::ctUnion, ClipperLib::pftNonZero, area);
 }
 
 }  // namespace korvane

@@ -6,14 +6,21 @@
 
 namespace korvane {
 
+// Each operation writes its result to area (which may be one of its inputs) and returns
+// true, or returns false with area emptied when the clipping library refused the input (a
+// coordinate beyond its range) or failed while computing: then the area is unknown, which
+// callers must not take for an empty one.
+
 // The area the contours fill under the rule, as contours that neither cross nor overlap, so
 // that the converter's nonzero rule fills exactly it.
-FixedOutline NormaliseArea(const FixedOutline& contours, FillRule rule);
+[[nodiscard]] bool NormaliseArea(const FixedOutline& contours, FillRule rule, FixedOutline& area);
 
 // The area inside both (each already normalised).
-FixedOutline IntersectAreas(const FixedOutline& first, const FixedOutline& second);
+[[nodiscard]] bool IntersectAreas(const FixedOutline& first, const FixedOutline& second,
+                                  FixedOutline& area);
 
 // The area inside either (each already normalised).
-FixedOutline UniteAreas(const FixedOutline& first, const FixedOutline& second);
+[[nodiscard]] bool UniteAreas(const FixedOutline& first, const FixedOutline& second,
+                              FixedOutline& area);
 
 }  // namespace korvane
