@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "support/coverage_checker.h"
@@ -59,6 +60,11 @@ struct AreaCase {
   StrokeStyle style;
   double area;
 };
+
+// Named, so that the test framework does not print the case's bytes, padding included.
+void PrintTo(const AreaCase& test, std::ostream* out) {
+  *out << test.name;
+}
 
 class StrokeArea : public ::testing::TestWithParam<AreaCase> {};
 
