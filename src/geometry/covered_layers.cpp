@@ -1,6 +1,7 @@
 #include "geometry/covered_layers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/parallel_chunks.h"
 
@@ -23,29 +24,24 @@ FixedContour RegionContour(const FixedBox& region) {
                       {region.minX, region.maxY}};
 }
 
-// The union of the areas of one block and of the union above it, cut to the region (the
-// wide boxes' bucket has no region of its own). False when the library fails.
-bool UniteBlock(const std::size_t* begin, const std::size_t* end, const FixedOutline* above,
-                const std::vector<std::optional<FixedOutline>>& areas,
-                const std::optional<FixedBox>& region, FixedOutline& united) {
+// The union of the outlines, cut to the region when there is one (the wide boxes' bucket has
+// none of its own). False when the library fails.
+bool Unite(const std::vector<const FixedOutline*>& outlines, const std::optional<FixedBox>& region,
+           FixedOutline& united) {
   united.clear();
   try {
     ClipperLib::Clipper clipper;
     // The library fails on having no polygon at all; the union is then simply empty.
-    bool any = above != nullptr && clipper.AddPaths(*above, ClipperLib::ptSubject, true);
-    for (const std::size_t* entry = begin; entry != end; ++entry)
-      if (areas[*entry]) any = clipper.AddPaths(*areas[*entry], ClipperLib::ptSubject, true) || any;
+    bool any = false;
+    for (const FixedOutline* outline : outlines)
+      any = clipper.AddPaths(*outline, ClipperLib::ptSubject, true) || any;
     if (!any) return true;
-    bool done;
-    if (region) {
-      clipper.AddPath(RegionContour(*region), ClipperLib::ptClip, true);
-      done = clipper.Execute(ClipperLib::ctIntersection, united, ClipperLib::pftNonZero,
+    if (!region)
+      return clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
                              ClipperLib::pftNonZero);
-    } else {
-      done = clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
-                             ClipperLib::pftNonZero);
-    }
-    return done;
+    clipper.AddPath(RegionContour(*region), ClipperLib::ptClip, true);
+    return clipper.Execute(ClipperLib::ctIntersection, united, ClipperLib::pftNonZero,
+                           ClipperLib::pftNonZero);
   } catch (const ClipperLib::clipperException&) {
     return false;
   }
@@ -53,37 +49,99 @@ bool UniteBlock(const std::size_t* begin, const std::size_t* end, const FixedOut
 
 }  // namespace
 
+// One bucket's unions, each block's built on the one above it, would be a chain as long as
+// the bucket; the blocks are cut into runs instead, each run's chain built on its own, then
+// the runs' totals chained from the top, then added to every union of the run below them,
+// all of it in parallel. Which unions are made does not depend on the threads.
+struct CoveredLayers::Construction {
+  struct Run {
+    std::size_t bucket, firstBlock, endBlock;
+    FixedOutline above;  // the union of every block above the run
+    bool failed = false;
+  };
+  const BoxGrid& grid;
+  const std::vector<std::optional<FixedOutline>>& areas;
+  std::vector<Run> runs;
+  // The first run of each full bucket, in order, and the end of the last one.
+  std::vector<std::size_t> bucketRuns;
+  std::vector<std::optional<FixedBox>> regions;
+};
+
 CoveredLayers::CoveredLayers(const BoxGrid& grid,
                              const std::vector<std::optional<FixedOutline>>& areas,
                              unsigned threads)
     : layers_(grid.BucketCount()) {
-  std::vector<std::size_t> full;
-  for (std::size_t id = 0; id < grid.BucketCount(); ++id) {
-    const BoxGrid::Bucket bucket = grid.BucketAt(id);
-    if (static_cast<std::size_t>(bucket.end - bucket.begin) > kDirectEntries) full.push_back(id);
-  }
-  // Each bucket's unions build on each other from the top down; buckets are independent.
-  ForEachChunk(full.size(), threads, [&](std::size_t first, std::size_t last) {
-    for (std::size_t k = first; k < last; ++k) {
-      const BoxGrid::Bucket bucket = grid.BucketAt(full[k]);
-      const std::size_t count = static_cast<std::size_t>(bucket.end - bucket.begin);
-      Layers& layers = layers_[full[k]];
-      layers.blockSize = std::max(kMinBlockSize, (count + kMaxBlocks - 1) / kMaxBlocks);
-      const std::size_t blocks = (count + layers.blockSize - 1) / layers.blockSize;
-      std::optional<FixedBox> region;
-      if (!grid.IsWideBucket(bucket.id)) region = grid.CellRegion(bucket.id);
-      layers.unions.resize(blocks);
-      for (std::size_t b = blocks; b-- > 0;) {
-        const std::size_t* begin = bucket.begin + b * layers.blockSize;
-        const std::size_t* end = std::min(begin + layers.blockSize, bucket.end);
-        const FixedOutline* above = b + 1 < blocks ? &layers.unions[b + 1] : nullptr;
-        if (!UniteBlock(begin, end, above, areas, region, layers.unions[b])) {
-          layers = Layers{};  // its subjects are cut by every entry, as in a small bucket
-          break;
-        }
-      }
-    }
+  Construction work{grid, areas, {}, {}, std::vector<std::optional<FixedBox>>(grid.BucketCount())};
+  PlanRuns(work);
+  ForEachChunk(work.runs.size(), threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) UniteWithinRun(work, k);
   });
+  ForEachChunk(work.bucketRuns.size() - 1, threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) ChainRunTotals(work, k);
+  });
+  ForEachChunk(work.runs.size(), threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) AddAboveToRun(work, k);
+  });
+  for (const Construction::Run& run : work.runs)
+    if (run.failed) layers_[run.bucket] = Layers{};  // cut by every entry, as a small bucket
+}
+
+void CoveredLayers::PlanRuns(Construction& work) {
+  for (std::size_t id = 0; id < work.grid.BucketCount(); ++id) {
+    const BoxGrid::Bucket bucket = work.grid.BucketAt(id);
+    const std::size_t count = static_cast<std::size_t>(bucket.end - bucket.begin);
+    if (count <= kDirectEntries) continue;
+    Layers& layers = layers_[id];
+    layers.blockSize = std::max(kMinBlockSize, (count + kMaxBlocks - 1) / kMaxBlocks);
+    const std::size_t blocks = (count + layers.blockSize - 1) / layers.blockSize;
+    layers.unions.resize(blocks);
+    if (!work.grid.IsWideBucket(id)) work.regions[id] = work.grid.CellRegion(id);
+    const std::size_t runBlocks =
+        static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(blocks))));
+    work.bucketRuns.push_back(work.runs.size());
+    for (std::size_t first = 0; first < blocks; first += runBlocks)
+      work.runs.push_back({id, first, std::min(first + runBlocks, blocks), {}});
+  }
+  work.bucketRuns.push_back(work.runs.size());
+}
+
+void CoveredLayers::UniteWithinRun(Construction& work, std::size_t runIndex) {
+  Construction::Run& run = work.runs[runIndex];
+  const BoxGrid::Bucket bucket = work.grid.BucketAt(run.bucket);
+  Layers& layers = layers_[run.bucket];
+  std::vector<const FixedOutline*> outlines;
+  for (std::size_t b = run.endBlock; b-- > run.firstBlock;) {
+    outlines.clear();
+    if (b + 1 < run.endBlock) outlines.push_back(&layers.unions[b + 1]);
+    const std::size_t* begin = bucket.begin + b * layers.blockSize;
+    const std::size_t* end = std::min(begin + layers.blockSize, bucket.end);
+    for (const std::size_t* entry = begin; entry != end; ++entry)
+      if (work.areas[*entry]) outlines.push_back(&*work.areas[*entry]);
+    if (!Unite(outlines, work.regions[run.bucket], layers.unions[b])) run.failed = true;
+  }
+}
+
+// From the bucket's top run down: the union above a run is the one above the run over it
+// joined with that run's own total, its first union.
+void CoveredLayers::ChainRunTotals(Construction& work, std::size_t bucketIndex) {
+  const std::size_t first = work.bucketRuns[bucketIndex], end = work.bucketRuns[bucketIndex + 1];
+  for (std::size_t k = end - 1; k-- > first;) {
+    Construction::Run& over = work.runs[k + 1];
+    const std::vector<const FixedOutline*> outlines{&over.above,
+                                                    &layers_[over.bucket].unions[over.firstBlock]};
+    if (!Unite(outlines, std::nullopt, work.runs[k].above)) work.runs[k].failed = true;
+  }
+}
+
+void CoveredLayers::AddAboveToRun(Construction& work, std::size_t runIndex) {
+  Construction::Run& run = work.runs[runIndex];
+  if (run.above.empty()) return;
+  Layers& layers = layers_[run.bucket];
+  FixedOutline united;
+  for (std::size_t b = run.firstBlock; b < run.endBlock; ++b) {
+    if (!Unite({&layers.unions[b], &run.above}, std::nullopt, united)) run.failed = true;
+    layers.unions[b].swap(united);
+  }
 }
 
 CoveredLayers::Split CoveredLayers::SplitAt(const BoxGrid::Bucket& bucket,

@@ -37,6 +37,12 @@ class CoveredLayers {
     std::vector<FixedOutline> unions;
   };
 
+  struct Construction;
+  void PlanRuns(Construction& work);
+  void UniteWithinRun(Construction& work, std::size_t runIndex);
+  void ChainRunTotals(Construction& work, std::size_t bucketIndex);
+  void AddAboveToRun(Construction& work, std::size_t runIndex);
+
   std::vector<Layers> layers_;
 };
 
