@@ -27,6 +27,12 @@ struct Paint {
   Rgb colour;
   // A gradient or pattern drawn in one colour (the mean of its stops): counted by the reader.
   bool approximated = false;
+  // The paint's own translucency (#rgba, rgba(), hsla(), a gradient's stop opacities), apart
+  // from fill-opacity and stroke-opacity: below 1 the reader draws it opaque and counts it.
+  // A paint that is wholly transparent is not painted at all.
+  double alpha = 1;
+  // currentColor: the colour follows the `color` of each element that inherits this paint.
+  bool currentColour = false;
 };
 
 // The computed values the reader needs, lengths in the element's user units.
@@ -44,8 +50,9 @@ struct ComputedStyle {
   std::vector<double> dashArray;  // empty: solid; already repeated to an even count
   double dashOffset = 0;
   FillRule clipRule = FillRule::kNonZero;
-  Rgb color;            // the `color` property, for currentColor
-  bool visible = true;  // visibility
+  Rgb color;              // the `color` property, for currentColor
+  double colorAlpha = 1;  // its translucency, taken over by a currentColor paint
+  bool visible = true;    // visibility
   // Not inherited.
   bool displayed = true;  // display:none draws neither the element nor its children
   double opacity = 1;
@@ -78,8 +85,11 @@ class StyleResolver {
   const ElementIndex& index_;
 };
 
-// A colour as SVG and CSS write it: #rgb, #rrggbb, rgb() in numbers or percent, the 147
-// names. False for anything else (currentColor and paint references are the resolver's).
+// A colour as SVG and CSS write it: #rgb, #rrggbb, #rgba, #rrggbbaa, rgb() and rgba() in
+// numbers or percent, hsl() and hsla(), the 147 names and `transparent`, letter case ignored.
+// False for anything else (currentColor and paint references are the resolver's). alpha is
+// the colour's opacity from 0 to 1; the first form drops it.
 bool ParseColour(const std::string& text, Rgb& colour);
+bool ParseColour(const std::string& text, Rgb& colour, double& alpha);
 
 }  // namespace korvane

@@ -1,0 +1,50 @@
+// The declarations that apply to one element, in the order in which they override each other:
+// presentation attributes, sheet rules by specificity and source order, the style attribute,
+// then the !important declarations of the sheets and of the style attribute.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "full_svg/style_sheet.h"
+
+class TiXmlElement;
+
+namespace korvane {
+
+struct CascadedValue {
+  StyleProperty property;
+  std::string_view value;
+};
+
+class StyleCascade {
+ public:
+  explicit StyleCascade(StyleSheet sheet);
+
+  // Fills values (cleared first) for element, lowest priority first: the last valid value of
+  // each property wins. The views point into the element, this cascade and styleAttribute,
+  // which holds the parsed style attribute and must outlive them.
+  void Collect(const TiXmlElement& element, DeclarationBlock& styleAttribute,
+               std::vector<CascadedValue>& values) const;
+
+ private:
+  struct MatchedRule {
+    std::uint32_t specificity;
+    std::size_t order;
+    std::size_t block;
+  };
+  void AddCandidates(const std::vector<std::size_t>& rules, const TiXmlElement& element,
+                     std::vector<MatchedRule>& matched) const;
+  void MatchRules(const TiXmlElement& element, std::vector<MatchedRule>& matched) const;
+
+  StyleSheet sheet_;
+  // Rules filed by the id, class or type their rightmost compound requires, so that an
+  // element is tested only against rules that can match it.
+  std::unordered_map<std::string, std::vector<std::size_t>> rulesById_;
+  std::unordered_map<std::string, std::vector<std::size_t>> rulesByClass_;
+  std::unordered_map<std::string, std::vector<std::size_t>> rulesByType_;
+  std::vector<std::size_t> otherRules_;
+};
+
+}  // namespace korvane

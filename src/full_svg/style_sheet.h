@@ -1,0 +1,73 @@
+// Style sheets and declaration lists: the text of <style> elements and of style attributes
+// turned into rules. Every scan is one pass over the text, and nothing recurses on its
+// nesting, so that a hostile sheet (huge, deeply nested braces, unterminated comments or
+// strings) costs its length and no more.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "full_svg/style_selector.h"
+
+namespace korvane {
+
+// The properties the reader uses; the others are dropped while reading.
+enum class StyleProperty {
+  kFill,
+  kFillOpacity,
+  kFillRule,
+  kStroke,
+  kStrokeWidth,
+  kStrokeLinejoin,
+  kStrokeLinecap,
+  kStrokeMiterlimit,
+  kStrokeDasharray,
+  kStrokeDashoffset,
+  kStrokeOpacity,
+  kOpacity,
+  kClipPath,
+  kClipRule,
+  kMask,
+  kDisplay,
+  kVisibility,
+  kColor,
+  kStopColor,
+  kStopOpacity,
+};
+
+// The property of a name in lower case, as presentation attributes and (lowered) style
+// declarations write it.
+bool LookUpStyleProperty(std::string_view name, StyleProperty& property);
+
+struct Declaration {
+  StyleProperty property = StyleProperty::kFill;
+  std::string value;
+  bool important = false;
+};
+using DeclarationBlock = std::vector<Declaration>;
+
+struct StyleRule {
+  Selector selector;
+  std::size_t order = 0;  // source order over all sheets of the document
+  std::size_t block = 0;  // index into StyleSheet::blocks, shared by a grouped selector
+};
+
+struct StyleSheet {
+  std::vector<DeclarationBlock> blocks;
+  std::vector<StyleRule> rules;
+};
+
+// The text without its comments; an unterminated comment runs to the end.
+std::string RemoveCssComments(std::string_view text);
+
+// Appends the declarations of known properties in "name: value; ..." (comments removed).
+void ParseDeclarations(std::string_view text, DeclarationBlock& block);
+
+// Appends the rules of one sheet. At-rules (@media, @import, @font-face...) are passed over
+// with their blocks, as are rules with an invalid selector or no known property.
+void ParseStyleSheet(std::string_view text, StyleSheet& sheet);
+
+}  // namespace korvane
