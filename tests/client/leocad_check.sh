@@ -8,6 +8,7 @@
 # Status 0 when every drawing matches. On a failure the pictures are kept and their folder is
 # named; the magenta pixels of <name>.difference.png are the ones that differ. With
 # KORVANE_CLIENT_KEEP=never in the environment nothing is kept (for failures that are expected).
+# KORVANE_CLIENT_OPTIONS holds options for the converter (such as --bfc).
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -62,7 +63,8 @@ for drawing in "$@"; do
   if [ "$converter" = --given-ldr ]; then
     cp "${drawing%.svg}.ldr" "$work/$name.ldr"
   else
-    "$converter" "$work/$name.svg"
+    # shellcheck disable=SC2086 # the options are words
+    "$converter" ${KORVANE_CLIENT_OPTIONS:-} "$work/$name.svg"
   fi
   read -r -a camera < <("$tool" frame "$work/$name.ldr" "$work/$name.svg" "$work/$name.framed.svg")
   if ! DISPLAY=":$(cat "$work/display")" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \

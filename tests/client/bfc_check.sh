@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Renders each drawing's mesh in three.js (its LDrawLoader honours back-face culling) in a
+# headless Chromium, as converted without options and with --bfc, from the front and the back.
+# The certified mesh must show from the front exactly what the plain one shows, and from the
+# back nothing at all, while the plain one shows from the back too.
+#
+#   bfc_check.sh <three.js folder> [--header-only] <Korvane> <drawing.svg>...
+#
+# --header-only certifies by the first line alone, triangles turning as they come: a broken
+# certification that the check must fail.
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  sed -n '7s/^# *//p' "$0" >&2
+  exit 2
+fi
+three=$(cd "$1" && pwd)
+shift
+headerOnly=
+if [ "$1" = --header-only ]; then
+  headerOnly=yes
+  shift
+fi
+converter=$1
+shift
+page=$(dirname "$0")/bfc_page.html
+
+if ! command -v chromium >/dev/null; then
+  echo "bfc_check: chromium is not installed (make deps installs it)" >&2
+  exit 1
+fi
+if [ ! -f "$three/examples/jsm/loaders/LDrawLoader.js" ]; then
+  echo "bfc_check: three.js is not in $three (make deps installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-bfc-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+for drawing in "$@"; do
+  name=$(basename "${drawing%.svg}")
+  cp "$drawing" "$work/$name.svg"
+  "$converter" -o "$work/$name.plain.ldr" "$work/$name.svg"
+  if [ -n "$headerOnly" ]; then
+    { printf '0 BFC CERTIFY CCW\r\n'; cat "$work/$name.plain.ldr"; } >"$work/$name.certified.ldr"
+  else
+    "$converter" --bfc -o "$work/$name.certified.ldr" "$work/$name.svg"
+  fi
+  python3 - "$page" "$three" "$work/$name.plain.ldr" "$work/$name.certified.ldr" \
+      "$work/$name.html" <<'PYTHON'
+import sys
+page, three, plain, certified, out = sys.argv[1:]
+text = open(page).read().replace("@THREE@", three)
+text = text.replace("@PLAIN@", open(plain).read()).replace("@CERTIFIED@", open(certified).read())
+open(out, "w").write(text)
+PYTHON
+  # A private profile, so no user setting and no earlier run plays a part.
+  result=$(HOME="$work/home" timeout 120 chromium --headless --no-sandbox \
+      --user-data-dir="$work/profile" --allow-file-access-from-files \
+      --use-angle=swiftshader --enable-unsafe-swiftshader --virtual-time-budget=30000 \
+      --dump-dom "file://$work/$name.html" 2>"$work/$name.chromium.log" |
+    sed -n 's/.*<pre id="result">\([^<]*\)<.*/\1/p')
+  declare -A seen=()
+  for pair in $result; do
+    [[ $pair == *=* ]] && seen[${pair%%=*}]=${pair#*=}
+  done
+  if [[ $result != RESULT* ]]; then
+    echo "$name: FAILED: the page said '${result:-nothing}'"
+    failures=$((failures + 1))
+  elif [ "${seen[front-differs]}" -ne 0 ] || [ "${seen[certified-back]}" -ne 0 ] ||
+       [ "${seen[certified-front]}" -eq 0 ] || [ "${seen[plain-back]}" -eq 0 ]; then
+    echo "$name: FAILED: $result"
+    failures=$((failures + 1))
+  else
+    echo "$name: ${result#RESULT }"
+  fi
+  unset seen
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures of $# drawings are not culled as certified"
+  exit 1
+fi
+echo "all $# certified meshes show from the front only"
