@@ -9,6 +9,7 @@ DEMO := $(BUILD)/demo
 PREFIX ?= /usr/local
 DOCS_WORK := $(BUILD)/docs
 DOCS_WIDTH := 400
+DOCS_PALETTE := examples/palette.ldr
 # sudo only when the prefix is not ours to write.
 INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 
@@ -59,12 +60,17 @@ demo: release
 # The pictures the README shows: each bundled example and the mesh it converts to, as PNG.
 docs: release
 	@rm -rf $(DOCS_WORK) && mkdir -p $(DOCS_WORK) docs
+	@# Each example also in the numbered colours of the sample palette (--colours).
 	@for f in examples/*.svg; do name=$$(basename "$${f%.svg}"); \
 	  cp "$$f" $(DOCS_WORK)/ && $(RELEASE)/Korvane $(DOCS_WORK)/$$name.svg && \
 	  $(RELEASE)/KorvanePreview $(DOCS_WORK)/$$name.ldr && \
+	  $(RELEASE)/Korvane --colours $(DOCS_PALETTE) -o $(DOCS_WORK)/$$name.palette.ldr "$$f" && \
+	  $(RELEASE)/KorvanePreview --colours $(DOCS_PALETTE) $(DOCS_WORK)/$$name.palette.ldr && \
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.png "$$f" && \
-	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.mesh.png $(DOCS_WORK)/$$name.preview.svg || exit 1; \
-	  echo "docs/$$name.png docs/$$name.mesh.png"; done
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.mesh.png $(DOCS_WORK)/$$name.preview.svg && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.palette.mesh.png \
+	    $(DOCS_WORK)/$$name.palette.preview.svg || exit 1; \
+	  echo "docs/$$name.png docs/$$name.mesh.png docs/$$name.palette.mesh.png"; done
 	@# The full-reading examples also show what the subset makes of them.
 	@for f in examples/full-svg/*.svg; do name=$$(basename "$${f%.svg}"); \
 	  cp "$$f" $(DOCS_WORK)/$$name.svg && cp "$$f" $(DOCS_WORK)/$$name.subset.svg && \
