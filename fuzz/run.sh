@@ -11,7 +11,7 @@ source_dir=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build/artifacts" "$build/logs"
 
 dictionary_of() {
-  case $1 in conversion) echo svg.dict ;; *) echo path.dict ;; esac
+  case $1 in conversion) echo svg.dict ;; style) echo css.dict ;; *) echo path.dict ;; esac
 }
 # Small inputs keep each execution fast: the XML reader's time grows with the square of the
 # nesting depth, and the hidden-area removal with the square of the number of shapes.
@@ -20,7 +20,7 @@ max_len_of() {
 }
 
 pids=""
-for target in conversion path_data number_scanner; do
+for target in conversion path_data number_scanner style; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   seeds="$source_dir/corpus/$target"

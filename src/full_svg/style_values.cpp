@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "full_svg/colour_syntax.h"
 #include "full_svg/element_index.h"
@@ -36,6 +37,7 @@ bool ScanLength(std::string_view& text, double percentBase, double& length) {
   double number = 0;
   if (!ScanCssNumber(rest, number)) return false;
   if (!rest.empty() && rest.front() == '%') {
+    if (!std::isfinite(number / 100 * percentBase)) return false;
     length = number / 100 * percentBase;
     text = rest.substr(1);
     return true;
@@ -45,7 +47,8 @@ bool ScanLength(std::string_view& text, double percentBase, double& length) {
     ++unitLength;
   const std::string unit = LowerAscii(rest.substr(0, unitLength));
   for (const LengthUnit& known : kLengthUnits) {
-    if (unit == known.name) {
+    // 1e308in has no length in user units.
+    if (unit == known.name && std::isfinite(number * known.userUnits)) {
       length = number * known.userUnits;
       text = rest.substr(unitLength);
       return true;

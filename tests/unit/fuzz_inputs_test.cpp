@@ -7,6 +7,7 @@
 
 #include "support/files.h"
 #include "support/invariants.h"
+#include "support/style_invariants.h"
 
 namespace korvane::test {
 namespace {
@@ -20,6 +21,7 @@ const FuzzTarget kTargets[] = {
     {"conversion", CheckConversion},
     {"path_data", CheckPathData},
     {"number_scanner", CheckNumberScanners},
+    {"style", CheckStyleResolution},
 };
 
 TEST(FuzzInputs, SeedsAndEveryPastFindingKeepTheInvariants) {
