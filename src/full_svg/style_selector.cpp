@@ -299,12 +299,12 @@ bool ParseSelectorList(std::string_view text, std::vector<Selector>& selectors) 
   return true;
 }
 
-namespace {
-
 const TiXmlElement* ParentElement(const TiXmlElement& element) {
   const TiXmlNode* parent = element.Parent();
   return parent == nullptr ? nullptr : parent->ToElement();
 }
+
+namespace {
 
 const TiXmlElement* PreviousSiblingElement(const TiXmlElement& element) {
   for (const TiXmlNode* node = element.PreviousSibling(); node != nullptr;

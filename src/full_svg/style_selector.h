@@ -50,4 +50,7 @@ bool ParseSelectorList(std::string_view text, std::vector<Selector>& selectors);
 
 bool SelectorMatches(const Selector& selector, const TiXmlElement& element);
 
+// The element's parent element; null for the root, whose parent is the document.
+const TiXmlElement* ParentElement(const TiXmlElement& element);
+
 }  // namespace korvane
