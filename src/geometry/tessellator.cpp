@@ -4,8 +4,9 @@
 #include <type_traits>
 
 #include "drawing/svg_loader.h"
+#include "geometry/outline_pieces.h"
 #include "geometry/parallel_chunks.h"
-#include "geometry/tessellation_tiles.h"
+#include "geometry/tessellation_pieces.h"
 
 namespace korvane {
 
@@ -138,23 +139,33 @@ void Tessellator::EmitTriangle(const Vertex3& a, const Vertex3& b, const Vertex3
 
 bool SvgLoader::TessellateAll(unsigned threadCount) {
   // Shapes are independent: each range of them gets a Tessellator, and GLU a tessellator
-  // object per shape, of its own. The first failing shape in document order decides the
-  // reason, whichever thread met it first.
+  // object per shape, of its own. Long outlines are cut into pieces that then share all the
+  // threads, one outline after another. The first failing shape in document order decides
+  // the reason, whichever thread met it first.
+  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   const std::size_t noFailure = shapes.size();
   std::vector<std::string> reasons(shapes.size());
   std::atomic<std::size_t> firstFailure{noFailure};
-  ForEachChunk(shapes.size(), threadCount == 0 ? MachineThreadCount() : threadCount,
-               [&](std::size_t begin, std::size_t end) {
-                 Tessellator tessellator;
-                 for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
-                   if (TessellateInTiles(tessellator, shapes[i].outline, shapes[i].triangles))
-                     continue;
-                   reasons[i] = tessellator.failureReason;
-                   for (std::size_t seen = firstFailure; i < seen;)
-                     firstFailure.compare_exchange_weak(seen, i);
-                   return;
-                 }
-               });
+  const auto fail = [&](std::size_t i, const std::string& reason) {
+    reasons[i] = reason;
+    for (std::size_t seen = firstFailure; i < seen;) firstFailure.compare_exchange_weak(seen, i);
+  };
+  std::vector<char> inPieces(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) inPieces[i] = NeedsPieces(shapes[i].outline);
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    Tessellator tessellator;
+    for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
+      if (inPieces[i] || tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles))
+        continue;
+      fail(i, tessellator.failureReason);
+      return;
+    }
+  });
+  for (std::size_t i = 0; i < shapes.size() && i < firstFailure; ++i) {
+    std::string reason;
+    if (inPieces[i] && !TessellateInPieces(shapes[i].outline, shapes[i].triangles, threads, reason))
+      fail(i, reason);
+  }
   if (firstFailure == noFailure) return true;
   failureReason = reasons[firstFailure];
   return false;

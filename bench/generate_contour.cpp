@@ -1,0 +1,265 @@
+// Writes a drawing of one long contour for the benchmark, the same bytes for the same
+// arguments on every platform:
+//
+//   generate_contour <kind> <point count> <seed> <output.svg>
+//
+// Kinds that do not cross themselves:
+//   wavy      a circle whose radius alternates between 400 and 380 at every point
+//   zigzag-x  a strip whose top edge is a zigzag of teeth along x; zigzag-y the same along y
+//   spiral    a band winding 500 times around a centre and back
+//   comb      a bar with long thin rectangular teeth
+//   walk      the outer boundary of the pixels a random walk visits (like a traced bitmap)
+// and two that do, measured but not held to the same bounds:
+//   zigzag-crossing  teeth that each lean over the next one
+//   walk-crossing    a random walk with steps in any direction, closed by its last edge
+// Each with the suffix "-hole" is the same contour as a hole in a rectangle (one path).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr double kWavyCentre = 500.0, kWavyOuter = 400.0, kWavyInner = 380.0;
+// Zigzags and combs grow in length, not in density, with their point count.
+constexpr double kZigzagStep = 0.01, kZigzagBase = 100.0, kZigzagTooth = 10.0;
+constexpr int kSpiralTurns = 500;
+constexpr double kSpiralPitch = 2.0, kSpiralWidth = 1.0;
+constexpr double kCombPitch = 1.0, kCombToothWidth = 0.5, kCombBar = 10.0, kCombLength = 500.0;
+// The walk's pixels are this large in drawing units.
+constexpr double kWalkPixel = 0.5;
+
+struct Point {
+  double x, y;
+};
+using Contour = std::vector<Point>;
+
+// mt19937's output is fixed by the standard; the library's distributions are not.
+class Random {
+ public:
+  explicit Random(unsigned seed) : engine_(seed) {}
+  double Uniform() { return static_cast<double>(engine_()) / 4294967296.0; }
+  unsigned Below(unsigned count) { return engine_() % count; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+Contour Wavy(long count) {
+  Contour contour;
+  for (long k = 0; k < count; ++k) {
+    const double angle = 2 * kPi * static_cast<double>(k) / static_cast<double>(count);
+    const double radius = k % 2 == 0 ? kWavyOuter : kWavyInner;
+    contour.push_back({kWavyCentre + radius * std::cos(angle), kWavyCentre + radius * std::sin(angle)});
+  }
+  return contour;
+}
+
+Contour ZigzagAlongX(long count, bool crossing) {
+  const long teeth = std::max(2L, count - 2);
+  Contour contour = {{0, 0}};
+  for (long k = 0; k < teeth; ++k) {
+    // A crossing tooth's tip leans a step and a half forward, over the next tooth's rise.
+    const double lean = crossing && k % 2 == 1 ? 1.5 * kZigzagStep : 0.0;
+    contour.push_back({static_cast<double>(k) * kZigzagStep + lean,
+                       kZigzagBase + (k % 2 == 1 ? kZigzagTooth : 0.0)});
+  }
+  contour.push_back({static_cast<double>(teeth - 1) * kZigzagStep, 0});
+  return contour;
+}
+
+Contour Transposed(Contour contour) {
+  for (Point& point : contour) std::swap(point.x, point.y);
+  return contour;
+}
+
+Contour Spiral(long count) {
+  const long perArm = std::max(4L, count / 2);
+  const double turns = kSpiralTurns;
+  Contour contour;
+  for (long k = 0; k < perArm; ++k) {  // outward along the outer edge of the band
+    const double t = static_cast<double>(k) / static_cast<double>(perArm - 1);
+    const double angle = 2 * kPi * turns * t, radius = kSpiralWidth + kSpiralPitch * turns * t;
+    contour.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+  }
+  for (long k = perArm; k-- > 0;) {  // and back along its inner edge
+    const double t = static_cast<double>(k) / static_cast<double>(perArm - 1);
+    const double angle = 2 * kPi * turns * t, radius = kSpiralPitch * turns * t;
+    contour.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+  }
+  return contour;
+}
+
+Contour Comb(long count) {
+  const long teeth = std::max(1L, (count - 2) / 4);
+  Contour contour = {{0, 0}};
+  for (long k = 0; k < teeth; ++k) {
+    const double x = static_cast<double>(k) * kCombPitch;
+    contour.push_back({x, kCombBar});
+    contour.push_back({x, kCombBar + kCombLength});
+    contour.push_back({x + kCombToothWidth, kCombBar + kCombLength});
+    contour.push_back({x + kCombToothWidth, kCombBar});
+  }
+  contour.back() = {static_cast<double>(teeth - 1) * kCombPitch + kCombToothWidth, 0};
+  return contour;
+}
+
+// The pixels a lattice walk of the given steps visits, on a square bitmap.
+struct Bitmap {
+  long side = 0;
+  std::vector<char> filled;
+  bool At(long x, long y) const {
+    return x >= 0 && y >= 0 && x < side && y < side && filled[y * side + x];
+  }
+};
+
+Bitmap WalkPixels(long steps, unsigned seed) {
+  Random random(seed);
+  Bitmap bitmap;
+  bitmap.side = 8 * static_cast<long>(std::sqrt(static_cast<double>(steps))) + 16;
+  bitmap.filled.assign(bitmap.side * bitmap.side, 0);
+  long x = bitmap.side / 2, y = bitmap.side / 2;
+  for (long k = 0; k < steps; ++k) {
+    bitmap.filled[y * bitmap.side + x] = 1;
+    const long dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+    const unsigned d = random.Below(4);
+    x = std::clamp(x + dx[d], 1L, bitmap.side - 2);
+    y = std::clamp(y + dy[d], 1L, bitmap.side - 2);
+  }
+  return bitmap;
+}
+
+// Follows the outer boundary of the pixels with them on the right, from the top left pixel's
+// top edge, keeping the corners. Pixels that touch only at a corner are kept apart, so the
+// boundary may touch itself there, as a tracer's does.
+Contour TraceOuterBoundary(const Bitmap& bitmap) {
+  long startX = 0, startY = 0;
+  for (long k = 0; k < bitmap.side * bitmap.side; ++k)
+    if (bitmap.filled[k]) {
+      startX = k % bitmap.side;
+      startY = k / bitmap.side;
+      break;
+    }
+  const long dx[] = {1, 0, -1, 0}, dy[] = {0, 1, 0, -1};  // east, south, west, north
+  const auto pixelAt = [&](long vx, long vy, long sx, long sy) {
+    return bitmap.At(vx + (sx - 1) / 2, vy + (sy - 1) / 2);
+  };
+  Contour contour;
+  long x = startX, y = startY;
+  int d = 0;
+  do {
+    x += dx[d];
+    y += dy[d];
+    const int right = (d + 1) % 4, left = (d + 3) % 4;
+    const bool aheadRight = pixelAt(x, y, dx[d] + dx[right], dy[d] + dy[right]);
+    const bool aheadLeft = pixelAt(x, y, dx[d] + dx[left], dy[d] + dy[left]);
+    const int turn = aheadRight ? (aheadLeft ? left : d) : right;
+    if (turn != d) contour.push_back({x * kWalkPixel, y * kWalkPixel});
+    d = turn;
+  } while (x != startX || y != startY || d != 0);
+  return contour;
+}
+
+Contour TracedWalk(long count, unsigned seed) {
+  // The boundary's corners grow about in proportion to the steps: one trial run sets the rate.
+  const long trialSteps = std::max(1000L, count);
+  const double rate =
+      static_cast<double>(TraceOuterBoundary(WalkPixels(trialSteps, seed)).size()) / trialSteps;
+  return TraceOuterBoundary(WalkPixels(static_cast<long>(count / rate) + 1, seed));
+}
+
+Contour CrossingWalk(long count, unsigned seed) {
+  Random random(seed);
+  Contour contour;
+  double x = 0, y = 0;
+  for (long k = 0; k < count; ++k) {
+    contour.push_back({x, y});
+    const double angle = 2 * kPi * random.Uniform();
+    x += std::cos(angle);
+    y += std::sin(angle);
+  }
+  return contour;
+}
+
+bool MakeContour(const std::string& kind, long count, unsigned seed, Contour& contour) {
+  if (kind == "wavy") contour = Wavy(count);
+  else if (kind == "zigzag-x") contour = ZigzagAlongX(count, false);
+  else if (kind == "zigzag-y") contour = Transposed(ZigzagAlongX(count, false));
+  else if (kind == "spiral") contour = Spiral(count);
+  else if (kind == "comb") contour = Comb(count);
+  else if (kind == "walk") contour = TracedWalk(count, seed);
+  else if (kind == "zigzag-crossing") contour = ZigzagAlongX(count, true);
+  else if (kind == "walk-crossing") contour = CrossingWalk(count, seed);
+  else return false;
+  return true;
+}
+
+void AppendPoint(std::string& out, const Point& point) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f,%.3f", point.x, point.y);
+  out += text;
+}
+
+void AppendSubpath(std::string& out, const Contour& contour) {
+  out += "M";
+  AppendPoint(out, contour[0]);
+  out += " L";
+  for (std::size_t k = 1; k < contour.size(); ++k) {
+    if (k > 1) out += ' ';
+    AppendPoint(out, contour[k]);
+  }
+  out += " Z";
+}
+
+// A rectangle a tenth larger than the contour's bounds on every side.
+Contour Frame(const Contour& contour) {
+  double minX = contour[0].x, maxX = minX, minY = contour[0].y, maxY = minY;
+  for (const Point& p : contour) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const double marginX = (maxX - minX) / 10 + 1, marginY = (maxY - minY) / 10 + 1;
+  minX -= marginX, maxX += marginX, minY -= marginY, maxY += marginY;
+  return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char* end = nullptr;
+  const long count = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
+  std::string kind = argc == 5 ? argv[1] : "";
+  const std::string holeSuffix = "-hole";
+  const bool hole = kind.size() > holeSuffix.size() &&
+                    kind.compare(kind.size() - holeSuffix.size(), holeSuffix.size(), holeSuffix) == 0;
+  if (hole) kind.resize(kind.size() - holeSuffix.size());
+  Contour contour;
+  if (argc != 5 || count < 4 || *end != '\0' ||
+      !MakeContour(kind, count, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), contour)) {
+    std::fprintf(stderr, "usage: generate_contour <kind>[-hole] <point count> <seed> <output.svg>\n");
+    return 1;
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"";
+  if (hole) {
+    AppendSubpath(out, Frame(contour));
+    out += ' ';
+  }
+  AppendSubpath(out, contour);
+  out += "\" fill=\"#3060C0\"/>\n</svg>\n";
+  std::FILE* file = std::fopen(argv[4], "wb");
+  if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() ||
+      std::fclose(file) != 0) {
+    std::fprintf(stderr, "generate_contour: cannot write %s\n", argv[4]);
+    return 1;
+  }
+  return 0;
+}
