@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/fixed_box.h"
+#include "geometry/sweep_axes.h"
 
 namespace korvane {
 
@@ -45,13 +46,18 @@ bool WindsTwiceSomewhere(const FixedOutline& outline, const FixedContour& frame,
 
 bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
   normalised.clear();
+  std::vector<const FixedOutline*> input = {&outline};
+  std::vector<FixedOutline> swapped;
+  const bool acrossAxes = PrepareSweep(input, swapped);
   try {
     ClipperLib::Clipper clipper;
     // With no polygon to work on the library reports a failure; the area is simply empty.
-    if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return true;
+    if (!clipper.AddPaths(*input[0], ClipperLib::ptSubject, true)) return true;
     if (clipper.Execute(ClipperLib::ctUnion, normalised, ClipperLib::pftNonZero,
-                        ClipperLib::pftNonZero))
+                        ClipperLib::pftNonZero)) {
+      if (acrossAxes) SwapAxes(normalised);
       return true;
+    }
   } catch (const ClipperLib::clipperException&) {
   }
   normalised.clear();
@@ -66,11 +72,15 @@ bool NonZeroAreaExceedsOddArea(const FixedOutline& outline) {
   // overlapping collinear edges (triangles shifted along one base line) its joining of
   // common edges took minutes.
   if (BoundingBox(outline).Empty()) return false;
+  // Only whether the area is empty counts, so it does not need to be swapped back.
+  std::vector<const FixedOutline*> input = {&outline};
+  std::vector<FixedOutline> swapped;
+  PrepareSweep(input, swapped);
   bool positive = false, negative = false;
   try {
-    const FixedContour frame = FrameAround(outline);
-    if (!WindsTwiceSomewhere(outline, frame, +2, positive)) return false;
-    if (!positive && !WindsTwiceSomewhere(outline, frame, -2, negative)) return false;
+    const FixedContour frame = FrameAround(*input[0]);
+    if (!WindsTwiceSomewhere(*input[0], frame, +2, positive)) return false;
+    if (!positive && !WindsTwiceSomewhere(*input[0], frame, -2, negative)) return false;
   } catch (const ClipperLib::clipperException&) {
     return false;
   }

@@ -1,0 +1,62 @@
+#include "geometry/sweep_axes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/fixed_box.h"
+
+namespace korvane {
+
+namespace {
+
+// Swapping pays only when a horizontal line crosses this many edges on average, and a
+// vertical one at most a quarter as many.
+constexpr double kMinEdgesOnALine = 64.0;
+constexpr double kCheaperBy = 4.0;
+
+}  // namespace
+
+bool SweepsCheaperAcross(const std::vector<const FixedOutline*>& outlines) {
+  // A line at a random height crosses an edge with the chance of the edge's height over the
+  // whole height: the edges' heights added up, over the whole height, are the edges that a
+  // horizontal line crosses on average, and likewise for widths and vertical lines.
+  double heights = 0, widths = 0;
+  FixedBox box;
+  for (const FixedOutline* outline : outlines)
+    for (const FixedContour& contour : *outline) {
+      box = Union(box, BoundingBox(contour));
+      for (std::size_t k = 0; k < contour.size(); ++k) {
+        const FixedPoint& from = contour[k];
+        const FixedPoint& to = contour[(k + 1) % contour.size()];
+        heights += std::fabs(static_cast<double>(to.Y) - static_cast<double>(from.Y));
+        widths += std::fabs(static_cast<double>(to.X) - static_cast<double>(from.X));
+      }
+    }
+  if (box.Empty()) return false;
+  const double height = static_cast<double>(box.maxY) - static_cast<double>(box.minY);
+  const double width = static_cast<double>(box.maxX) - static_cast<double>(box.minX);
+  if (height <= 0 || width <= 0) return false;
+  const double onHorizontal = heights / height, onVertical = widths / width;
+  return onHorizontal >= kMinEdgesOnALine && onVertical * kCheaperBy <= onHorizontal;
+}
+
+void SwapAxes(FixedOutline& outline) {
+  for (FixedContour& contour : outline) {
+    for (FixedPoint& point : contour) std::swap(point.X, point.Y);
+    std::reverse(contour.begin(), contour.end());
+  }
+}
+
+bool PrepareSweep(std::vector<const FixedOutline*>& outlines, std::vector<FixedOutline>& copies) {
+  if (!SweepsCheaperAcross(outlines)) return false;
+  copies.clear();
+  copies.reserve(outlines.size());
+  for (const FixedOutline*& outline : outlines) {
+    SwapAxes(copies.emplace_back(*outline));
+    outline = &copies.back();
+  }
+  return true;
+}
+
+}  // namespace korvane
