@@ -13,6 +13,10 @@
 //   zigzag-crossing  teeth that each lean over the next one
 //   walk-crossing    a random walk with steps in any direction, closed by its last edge
 // Each with the suffix "-hole" is the same contour as a hole in a rectangle (one path).
+// And small drawings that once cost minutes, the count being that of teeth or triangles:
+//   teeth-on-edge      a polygon with teeth along its left edge
+//   teeth-under-bar    a polygon with teeth along its top edge, under a bar across them all
+//   shifted-triangles  one path of triangles on one base line, each shifted by 1e-4, over a rect
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,7 +60,8 @@ Contour Wavy(long count) {
   for (long k = 0; k < count; ++k) {
     const double angle = 2 * kPi * static_cast<double>(k) / static_cast<double>(count);
     const double radius = k % 2 == 0 ? kWavyOuter : kWavyInner;
-    contour.push_back({kWavyCentre + radius * std::cos(angle), kWavyCentre + radius * std::sin(angle)});
+    contour.push_back(
+        {kWavyCentre + radius * std::cos(angle), kWavyCentre + radius * std::sin(angle)});
   }
   return contour;
 }
@@ -122,7 +127,7 @@ struct Bitmap {
 Bitmap WalkPixels(long steps, unsigned seed) {
   Random random(seed);
   Bitmap bitmap;
-  bitmap.side = 8 * static_cast<long>(std::sqrt(static_cast<double>(steps))) + 16;
+  bitmap.side = 6 * static_cast<long>(std::sqrt(static_cast<double>(steps))) + 16;
   bitmap.filled.assign(bitmap.side * bitmap.side, 0);
   long x = bitmap.side / 2, y = bitmap.side / 2;
   for (long k = 0; k < steps; ++k) {
@@ -167,11 +172,15 @@ Contour TraceOuterBoundary(const Bitmap& bitmap) {
 }
 
 Contour TracedWalk(long count, unsigned seed) {
-  // The boundary's corners grow about in proportion to the steps: one trial run sets the rate.
-  const long trialSteps = std::max(1000L, count);
-  const double rate =
-      static_cast<double>(TraceOuterBoundary(WalkPixels(trialSteps, seed)).size()) / trialSteps;
-  return TraceOuterBoundary(WalkPixels(static_cast<long>(count / rate) + 1, seed));
+  // The boundary's corners grow a little slower than the steps: a few trial runs find the
+  // walk whose boundary has about the given number of corners.
+  long steps = 3 * count;
+  Contour contour = TraceOuterBoundary(WalkPixels(steps, seed));
+  for (int trial = 0; trial < 3; ++trial) {
+    steps = static_cast<long>(static_cast<double>(steps) * count / contour.size()) + 1;
+    contour = TraceOuterBoundary(WalkPixels(steps, seed));
+  }
+  return contour;
 }
 
 Contour CrossingWalk(long count, unsigned seed) {
@@ -188,15 +197,24 @@ Contour CrossingWalk(long count, unsigned seed) {
 }
 
 bool MakeContour(const std::string& kind, long count, unsigned seed, Contour& contour) {
-  if (kind == "wavy") contour = Wavy(count);
-  else if (kind == "zigzag-x") contour = ZigzagAlongX(count, false);
-  else if (kind == "zigzag-y") contour = Transposed(ZigzagAlongX(count, false));
-  else if (kind == "spiral") contour = Spiral(count);
-  else if (kind == "comb") contour = Comb(count);
-  else if (kind == "walk") contour = TracedWalk(count, seed);
-  else if (kind == "zigzag-crossing") contour = ZigzagAlongX(count, true);
-  else if (kind == "walk-crossing") contour = CrossingWalk(count, seed);
-  else return false;
+  if (kind == "wavy")
+    contour = Wavy(count);
+  else if (kind == "zigzag-x")
+    contour = ZigzagAlongX(count, false);
+  else if (kind == "zigzag-y")
+    contour = Transposed(ZigzagAlongX(count, false));
+  else if (kind == "spiral")
+    contour = Spiral(count);
+  else if (kind == "comb")
+    contour = Comb(count);
+  else if (kind == "walk")
+    contour = TracedWalk(count, seed);
+  else if (kind == "zigzag-crossing")
+    contour = ZigzagAlongX(count, true);
+  else if (kind == "walk-crossing")
+    contour = CrossingWalk(count, seed);
+  else
+    return false;
   return true;
 }
 
@@ -231,6 +249,49 @@ Contour Frame(const Contour& contour) {
   return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
 }
 
+std::string PolygonElement(const Contour& contour, const char* fill) {
+  std::string out = "<polygon points=\"";
+  for (std::size_t k = 0; k < contour.size(); ++k) {
+    if (k > 0) out += ' ';
+    AppendPoint(out, contour[k]);
+  }
+  return out + "\" fill=\"" + fill + "\"/>\n";
+}
+
+// Teeth one unit apart and fifty long on the left edge (rising along y) or the top edge.
+Contour TeethOnEdge(long teeth, bool alongY) {
+  Contour contour = {{0, 0}, {static_cast<double>(teeth), 0}};
+  for (long k = teeth; k-- > 0;) {
+    contour.push_back({static_cast<double>(k) + 1.0, 100});
+    contour.push_back({static_cast<double>(k) + 0.5, 150.5});
+  }
+  return alongY ? Transposed(contour) : contour;
+}
+
+// The body of a drawing of several elements; false for the kinds of one contour.
+bool MakeSmallCostlyDrawing(const std::string& kind, long count, std::string& out) {
+  if (kind == "teeth-on-edge") {
+    out += PolygonElement(TeethOnEdge(count, true), "#804020");
+  } else if (kind == "teeth-under-bar") {
+    out += PolygonElement(TeethOnEdge(count, false), "#804020");
+    out += "<rect x=\"-10\" y=\"120\" width=\"" + std::to_string(count + 20) +
+           "\" height=\"10\" fill=\"#0000FF\"/>\n";
+  } else if (kind == "shifted-triangles") {
+    out += "<rect x=\"-5\" y=\"-5\" width=\"30\" height=\"30\" fill=\"#0000FF\"/>\n<path d=\"";
+    for (long k = 0; k < count; ++k) {
+      char text[128];
+      const double shift = 1e-4 * static_cast<double>(k);
+      std::snprintf(text, sizeof text, "%sM%.4f,0 L%.4f,0 L%.4f,10 Z", k > 0 ? " " : "", shift,
+                    10 + shift, 5 + shift);
+      out += text;
+    }
+    out += "\" fill=\"#FF0000\"/>\n";
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,23 +299,30 @@ int main(int argc, char** argv) {
   const long count = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
   std::string kind = argc == 5 ? argv[1] : "";
   const std::string holeSuffix = "-hole";
-  const bool hole = kind.size() > holeSuffix.size() &&
-                    kind.compare(kind.size() - holeSuffix.size(), holeSuffix.size(), holeSuffix) == 0;
+  const bool hole =
+      kind.size() > holeSuffix.size() &&
+      kind.compare(kind.size() - holeSuffix.size(), holeSuffix.size(), holeSuffix) == 0;
   if (hole) kind.resize(kind.size() - holeSuffix.size());
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
   Contour contour;
-  if (argc != 5 || count < 4 || *end != '\0' ||
-      !MakeContour(kind, count, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), contour)) {
-    std::fprintf(stderr, "usage: generate_contour <kind>[-hole] <point count> <seed> <output.svg>\n");
+  const bool readable = argc == 5 && count >= 4 && *end == '\0';
+  if (readable && !hole && MakeSmallCostlyDrawing(kind, count, out)) {
+  } else if (readable &&
+             MakeContour(kind, count, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                         contour)) {
+    out += "<path d=\"";
+    if (hole) {
+      AppendSubpath(out, Frame(contour));
+      out += ' ';
+    }
+    AppendSubpath(out, contour);
+    out += "\" fill=\"#3060C0\"/>\n";
+  } else {
+    std::fprintf(stderr, "usage: generate_contour <kind>[-hole] <count> <seed> <output.svg>\n");
     return 1;
   }
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"";
-  if (hole) {
-    AppendSubpath(out, Frame(contour));
-    out += ' ';
-  }
-  AppendSubpath(out, contour);
-  out += "\" fill=\"#3060C0\"/>\n</svg>\n";
+  out += "</svg>\n";
   std::FILE* file = std::fopen(argv[4], "wb");
   if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() ||
       std::fclose(file) != 0) {
