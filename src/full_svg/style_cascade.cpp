@@ -43,20 +43,17 @@ void StyleCascade::MatchRules(const TiXmlElement& element,
   if (!rulesByClass_.empty()) {
     if (const char* classList = element.Attribute("class")) {
       // Each distinct class once: class="a a" must not apply a's rules twice over.
-      std::vector<std::string> seen;
+      std::vector<std::string_view> names;
       std::string_view rest(classList);
       while (!rest.empty()) {
         std::size_t length = 0;
         while (length < rest.size() && !IsCssSpace(rest[length])) ++length;
-        if (length > 0) {
-          std::string name(rest.substr(0, length));
-          if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
-            addFiled(rulesByClass_, name);
-            seen.push_back(std::move(name));
-          }
-        }
+        if (length > 0) names.push_back(rest.substr(0, length));
         rest.remove_prefix(std::min(rest.size(), length + 1));
       }
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      for (const std::string_view name : names) addFiled(rulesByClass_, std::string(name));
     }
   }
   if (!rulesByType_.empty()) addFiled(rulesByType_, element.ValueStr());
