@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "drawing/shape.h"
+#include "drawing/svg_loader.h"
+#include "geometry/parallel_chunks.h"
 
 namespace korvane {
 
@@ -26,9 +28,7 @@ NearestPaletteColour::NearestPaletteColour(const LDrawPalette& palette) {
             [](const Candidate& one, const Candidate& other) { return one.code < other.code; });
 }
 
-std::int32_t NearestPaletteColour::CodeFor(std::int32_t shapeColour) {
-  const auto known = chosen_.find(shapeColour);
-  if (known != chosen_.end()) return known->second;
+std::int32_t NearestPaletteColour::NearestCode(std::int32_t shapeColour) const {
   const LabColour lab = LabFromSrgb(RgbOf(shapeColour));
   const Candidate* nearest = nullptr;
   double nearestDifference = 0.0;
@@ -39,9 +39,27 @@ std::int32_t NearestPaletteColour::CodeFor(std::int32_t shapeColour) {
       nearestDifference = difference;
     }
   }
-  const std::int32_t code = nearest != nullptr ? nearest->code : kDefaultShapeColour;
-  chosen_.emplace(shapeColour, code);
-  return code;
+  return nearest != nullptr ? nearest->code : kDefaultShapeColour;
+}
+
+std::unordered_map<std::int32_t, std::int32_t> ChoosePaletteCodes(const SvgLoader& drawing,
+                                                                  const LDrawPalette& palette,
+                                                                  unsigned threadCount) {
+  std::vector<std::int32_t> colours;
+  for (const Shape& shape : drawing.shapes) colours.push_back(shape.colour);
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  const NearestPaletteColour nearest(palette);
+  std::vector<std::int32_t> codes(colours.size());
+  ForEachChunk(colours.size(), threadCount == 0 ? MachineThreadCount() : threadCount,
+               [&](std::size_t begin, std::size_t end) {
+                 for (std::size_t index = begin; index < end; ++index)
+                   codes[index] = nearest.NearestCode(colours[index]);
+               });
+  std::unordered_map<std::int32_t, std::int32_t> chosen;
+  for (std::size_t index = 0; index < colours.size(); ++index)
+    chosen.emplace(colours[index], codes[index]);
+  return chosen;
 }
 
 bool HasCandidate(const LDrawPalette& palette) {

@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+class SvgLoader;
+
 class NearestPaletteColour {
  public:
   // The palette must hold at least one candidate (IsCandidate).
@@ -17,9 +19,8 @@ class NearestPaletteColour {
 
   // The code of the candidate nearest by CIEDE2000 to a shape's colour code; on equal
   // differences the smaller code. A code that is no direct colour 0x2RRGGBB (a fill the
-  // reading could not take a colour from) counts as black, as the reading draws it. Each
-  // distinct colour is chosen once.
-  std::int32_t CodeFor(std::int32_t shapeColour);
+  // reading could not take a colour from) counts as black, as the reading draws it.
+  std::int32_t NearestCode(std::int32_t shapeColour) const;
 
  private:
   struct Candidate {
@@ -27,8 +28,14 @@ class NearestPaletteColour {
     LabColour lab;
   };
   std::vector<Candidate> candidates_;  // by code, so the first of equal differences wins
-  std::unordered_map<std::int32_t, std::int32_t> chosen_;
 };
+
+// The nearest code for each distinct colour of the drawing's shapes, each chosen once. A traced
+// photograph may hold a hundred thousand colours against a palette of a hundred, so they are
+// chosen on all cores (threadCount 0) or on the number given; the choice is the same for any.
+std::unordered_map<std::int32_t, std::int32_t> ChoosePaletteCodes(const SvgLoader& drawing,
+                                                                  const LDrawPalette& palette,
+                                                                  unsigned threadCount = 0);
 
 // True when the palette has a colour the drawing's fills may become.
 bool HasCandidate(const LDrawPalette& palette);

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/svg_loader.h"
@@ -63,24 +63,40 @@ bool WriteAll(int fileDescriptor, const char* data, std::size_t size) {
   return true;
 }
 
-// The corner as the file gives it: its coordinates rounded as they are written.
-PointD AsWritten(const PointD& point) {
-  const auto rounded = [](double value) {
-    char text[kMaxNumberText];
-    const std::size_t length = FormatNumber(value, text);
-    double read = value;
-    std::from_chars(text, text + length, read);
-    return read;
-  };
-  return PointD{rounded(point.x), rounded(point.y)};
+// A corner's text (" x y 0") and the coordinates a reader of that text gets back.
+struct WrittenCorner {
+  char text[2 * kMaxNumberText + 4];
+  std::size_t length = 0;
+  PointD value;
+};
+
+WrittenCorner WriteCorner(const PointD& point) {
+  WrittenCorner corner;
+  corner.length = FormatVertex(point, corner.text);
+  const char* end = corner.text + corner.length;
+  const char* y = std::from_chars(corner.text + 1, end, corner.value.x).ptr + 1;
+  std::from_chars(y, end, corner.value.y);
+  return corner;
 }
 
 // Seen from the front, x runs right and y runs down the picture, so a triangle that turns
 // counter-clockwise there has a negative signed area in x and y. It is judged on the written
-// numbers: rounding to six digits can turn a sliver over.
-bool TurnsClockwiseFromTheFront(const PointD& a, const PointD& b, const PointD& c) {
-  const PointD p = AsWritten(a), q = AsWritten(b), r = AsWritten(c);
-  return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y) > 0;
+// numbers, since rounding to six digits can turn a sliver over, and the corners' text is
+// formatted once for the judgement and the line.
+std::size_t FormatCounterClockwiseLine(std::int32_t colour, const PointD& a, const PointD& b,
+                                       const PointD& c, char* out) {
+  const WrittenCorner corners[3] = {WriteCorner(a), WriteCorner(b), WriteCorner(c)};
+  const PointD& p = corners[0].value;
+  const PointD& q = corners[1].value;
+  const PointD& r = corners[2].value;
+  const bool turn = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y) > 0;
+  std::size_t length = AppendText(out, "3 ");
+  length += FormatColour(colour, out + length);
+  for (const int index : {0, turn ? 2 : 1, turn ? 1 : 2}) {
+    std::memcpy(out + length, corners[index].text, corners[index].length);
+    length += corners[index].length;
+  }
+  return length + AppendText(out + length, "\r\n");
 }
 
 }  // namespace
@@ -100,22 +116,21 @@ bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDra
   std::vector<char> buffer(kWriteBufferSize);
   std::size_t used = 0;
   if (writing.certifyWinding) used += AppendText(buffer.data(), kCertificationLine);
-  std::optional<NearestPaletteColour> palette;
-  if (writing.palette != nullptr) palette.emplace(*writing.palette);
+  std::unordered_map<std::int32_t, std::int32_t> paletteCodes;
+  if (writing.palette != nullptr) paletteCodes = ChoosePaletteCodes(drawing, *writing.palette);
   for (const Shape& shape : drawing.shapes) {
     const std::vector<PointD>& points = shape.triangles;
     if (points.size() < 3) continue;
-    const std::int32_t colour = palette ? palette->CodeFor(shape.colour) : shape.colour;
+    const std::int32_t colour =
+        writing.palette != nullptr ? paletteCodes.at(shape.colour) : shape.colour;
     // Only whole triangles are written; a trailing group of one or two points is dropped.
     for (std::size_t k = 2; k < points.size(); k += 3) {
       if (buffer.size() - used < kMaxTriangleLine) {
         if (!WriteAll(fileDescriptor, buffer.data(), used)) return false;
         used = 0;
       }
-      const bool turn = writing.certifyWinding &&
-                        TurnsClockwiseFromTheFront(points[k - 2], points[k - 1], points[k]);
-      used += FormatTriangleLine(colour, points[k - 2], turn ? points[k] : points[k - 1],
-                                 turn ? points[k - 1] : points[k], buffer.data() + used);
+      const auto format = writing.certifyWinding ? FormatCounterClockwiseLine : FormatTriangleLine;
+      used += format(colour, points[k - 2], points[k - 1], points[k], buffer.data() + used);
     }
   }
   return WriteAll(fileDescriptor, buffer.data(), used);

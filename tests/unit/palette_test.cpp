@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "drawing/svg_loader.h"
 #include "output/colour_difference.h"
 #include "output/ldraw_palette.h"
 #include "output/palette_choice.h"
@@ -145,7 +146,7 @@ std::int32_t Direct(std::uint32_t rgb) {
 
 TEST(NearestPaletteColour, TakesTheNearestOpaqueSolidColourAndTheSmallerCodeOnATie) {
   const LDrawPalette palette = FixturePalette();
-  NearestPaletteColour nearest(palette);
+  const NearestPaletteColour nearest(palette);
   const std::pair<std::int32_t, std::int32_t> cases[] = {
       {Direct(0xFF0000), 4},
       {Direct(0xB40000), 4},   // Red and Red_Twin are the same colour: the smaller code
@@ -165,10 +166,23 @@ TEST(NearestPaletteColour, TakesTheNearestOpaqueSolidColourAndTheSmallerCodeOnAT
       {0x3000000, 0},
       {-1, 0},
   };
-  for (const auto& [fill, code] : cases) {
-    EXPECT_EQ(nearest.CodeFor(fill), code) << std::hex << fill;
-    EXPECT_EQ(nearest.CodeFor(fill), code) << "asked again " << std::hex << fill;
-  }
+  for (const auto& [fill, code] : cases)
+    EXPECT_EQ(nearest.NearestCode(fill), code) << std::hex << fill;
+}
+
+TEST(ChoosePaletteCodes, ChoosesEachDistinctColourOnceTheSameOnAnyNumberOfThreads) {
+  const LDrawPalette palette = FixturePalette();
+  const NearestPaletteColour nearest(palette);
+  SvgLoader drawing;
+  for (std::uint32_t step = 0; step < 5000; ++step)
+    drawing.shapes.emplace_back().colour = Direct((step * 2654435761u) & 0xFFFFFF);
+  drawing.shapes.emplace_back().colour = Direct(0xFF0000);
+  drawing.shapes.emplace_back().colour = 16;
+  const auto one = ChoosePaletteCodes(drawing, palette, 1);
+  EXPECT_EQ(one.size(), 5002u);
+  for (const auto& [colour, code] : one) EXPECT_EQ(code, nearest.NearestCode(colour));
+  for (unsigned threads : {2u, 7u, 0u})
+    EXPECT_EQ(ChoosePaletteCodes(drawing, palette, threads), one);
 }
 
 TEST(NearestPaletteColour, ComparesByCiede2000NotByRgbDistance) {
@@ -177,9 +191,9 @@ TEST(NearestPaletteColour, ComparesByCiede2000NotByRgbDistance) {
   const LDrawPalette palette = ReadPalette(
       "0 !COLOUR Dark_Green CODE 288 VALUE #008000\n"
       "0 !COLOUR Yellow CODE 14 VALUE #FFFF00\n");
-  NearestPaletteColour nearest(palette);
-  EXPECT_EQ(nearest.CodeFor(Direct(0x00FF00)), 14);
-  EXPECT_EQ(nearest.CodeFor(Direct(0x004000)), 288);
+  const NearestPaletteColour nearest(palette);
+  EXPECT_EQ(nearest.NearestCode(Direct(0x00FF00)), 14);
+  EXPECT_EQ(nearest.NearestCode(Direct(0x004000)), 288);
 }
 
 }  // namespace
