@@ -132,7 +132,8 @@ bool ParsePaintValue(std::string_view text, PaintValue& paint) {
     return ParseDirectPaint(text, paint.direct);
   const std::size_t close = text.find(')');
   if (close == std::string_view::npos) return false;
-  const std::string reference(text.substr(0, close + 1));
+  // ReferencedId knows the lower-case function name only; CSS takes any case.
+  const std::string reference = "url(" + std::string(text.substr(4, close - 3));
   paint.isReference = true;
   paint.referenceId = ReferencedId(reference);
   const std::string_view fallback = TrimCssSpaces(text.substr(close + 1));

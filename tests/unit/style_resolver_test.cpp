@@ -232,7 +232,7 @@ TEST(StyleResolver, PaintReferencesBecomeOneColour) {
   CheckFillCases({
       {"mean of two stops", redToBlue + R"~(<rect id="t" fill="url(#g)"/>)~",
        "#800080 approximated"},
-      {"quoted reference in a style", redToBlue + R"~(<rect id="t" style="fill:url('#g')"/>)~",
+      {"quoted reference in a style", redToBlue + R"~(<rect id="t" style="fill:URL( '#g' )"/>)~",
        "#800080 approximated"},
       {"stops padded to the ends",
        R"~(<radialGradient id="g"><stop offset="50%" stop-color="#f00"/>)~"
