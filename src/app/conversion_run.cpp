@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/out_of_memory_exit.h"
 #include "app/output_path.h"
 #include "app/usage_text.h"
 #include "drawing/svg_loader.h"
+#include "geometry/clipping_failure.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "output/ldraw_palette.h"
@@ -92,6 +95,23 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
   return true;
 }
 
+// Memory that runs out ends this file's conversion as a failure, whichever thread met it; the
+// pending output goes with the unwinding, so the old file stays as it was.
+bool ConvertFileGuarded(const std::string& inputPath, const ConversionOptions& options,
+                        const LDrawWriting& writing, std::FILE* diagnostics) {
+  NoteInputBeingConverted(inputPath);
+  bool converted = false;
+  try {
+    converted = ConvertFile(inputPath, options, writing, diagnostics);
+  } catch (const std::bad_alloc&) {
+    Diagnose(diagnostics, inputPath, kOutOfMemory);
+  } catch (const ClippingFailure& failure) {
+    Diagnose(diagnostics, inputPath, failure.what());
+  }
+  NoteInputBeingConverted("");
+  return converted;
+}
+
 }  // namespace
 
 int RunConversion(int argumentCount, const char* const* arguments, std::FILE* output,
@@ -124,7 +144,7 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
   // Each file is converted on its own: one that fails does not stop the ones after it.
   bool allConverted = true;
   for (const std::string& input : line.inputs)
-    allConverted = ConvertFile(input, line.options, writing, diagnostics) && allConverted;
+    allConverted = ConvertFileGuarded(input, line.options, writing, diagnostics) && allConverted;
   return allConverted ? kExitSuccess : kExitFailure;
 }
 

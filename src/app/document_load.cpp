@@ -17,20 +17,29 @@ namespace korvane {
 
 namespace {
 
+constexpr std::size_t kReadBlockBytes = std::size_t{1} << 16;
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Read in blocks at the end of the text, each checked as it arrives: /dev/zero or a binary
+// file is refused at its first block instead of after gigabytes. No block lives on the
+// stack, which may be small.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     reason = std::string("cannot open: ") + std::strerror(errno);
     return false;
   }
-  char block[1 << 16];
-  std::size_t count;
-  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0)
-    contents.append(block, count);
+  for (;;) {
+    const std::size_t start = contents.size();
+    contents.resize(start + kReadBlockBytes);
+    const std::size_t count = std::fread(&contents[start], 1, kReadBlockBytes, file.get());
+    contents.resize(start + count);
+    if (count == 0) break;
+    if (!CheckDocumentText(contents, reason, start)) return false;
+  }
   if (std::ferror(file.get())) {
     reason = std::string("cannot read: ") + std::strerror(errno);
     return false;
@@ -114,12 +123,22 @@ bool SvgLoader::Load(const std::string& path) {
 
 bool SvgLoader::LoadFromText(const std::string& documentText) {
   if (!CheckDocumentText(documentText, failureReason)) return false;
-  if (MeasureNestingDepth(documentText) > kMaxNestingDepth) {
+  const std::size_t depth = MeasureNestingDepth(documentText);
+  if (depth > kMaxNestingDepth) {
     failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
     return false;
   }
   bool loaded = false;
-  RunOnLargeStack(kConversionStackBytes, [&] { loaded = ConvertDocument(documentText); });
+  const auto convert = [&] { loaded = ConvertDocument(documentText); };
+  if (RunWithStack(StackBytesForDepth(depth), convert)) return loaded;
+  // No thread with that stack could be had: the calling thread's own stack must hold the
+  // document, or it is refused; running out of stack would end the process.
+  if (RemainingStackBytes() < StackBytesForDepth(depth)) {
+    failureReason = "not enough stack for elements nested " + std::to_string(depth) +
+                    " levels deep (no thread with a larger stack could be made)";
+    return false;
+  }
+  convert();
   return loaded;
 }
 

@@ -15,6 +15,9 @@ class TiXmlElement;
 
 namespace korvane {
 
+// The reason for memory that ran out, wherever it did.
+constexpr char kOutOfMemory[] = "out of memory";
+
 class SvgLoader : public VectorDrawing {
  public:
   // Reads, walks, removes hidden areas and triangulates. On failure, failureReason says why

@@ -1,5 +1,7 @@
 #include "full_svg/area_operations.h"
 
+#include "geometry/clipping_failure.h"
+
 namespace korvane {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 // The clipping library copies its input when it is added, so area may alias either input.
 // Adding throws for a coordinate beyond its range; that must not leave this function. Its
 // execution reports failure for input without area too, which is no failure but an empty
-// result.
+// result; with input, a failure raises ClippingFailure.
 bool Combine(const FixedOutline& subject, const FixedOutline* clip, ClipperLib::ClipType type,
              ClipperLib::PolyFillType rule, FixedOutline& area) {
   ClipperLib::Clipper clipper;
@@ -21,9 +23,8 @@ bool Combine(const FixedOutline& subject, const FixedOutline* clip, ClipperLib::
   }
   area.clear();
   if (!anyAdded) return true;
-  if (clipper.Execute(type, area, rule, rule)) return true;
-  area.clear();
-  return false;
+  ExecuteClipping(clipper, type, area, rule, rule);
+  return true;
 }
 
 }  // namespace

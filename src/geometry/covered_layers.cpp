@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/clipping_failure.h"
 #include "geometry/parallel_chunks.h"
 
 namespace korvane {
@@ -25,7 +26,8 @@ FixedContour RegionContour(const FixedBox& region) {
 }
 
 // The union of the outlines, cut to the region when there is one (the wide boxes' bucket has
-// none of its own). False when the library fails.
+// none of its own). False when the library refuses a coordinate; ClippingFailure when it
+// fails.
 bool Unite(const std::vector<const FixedOutline*>& outlines, const std::optional<FixedBox>& region,
            FixedOutline& united) {
   united.clear();
@@ -36,12 +38,10 @@ bool Unite(const std::vector<const FixedOutline*>& outlines, const std::optional
     for (const FixedOutline* outline : outlines)
       any = clipper.AddPaths(*outline, ClipperLib::ptSubject, true) || any;
     if (!any) return true;
-    if (!region)
-      return clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
-                             ClipperLib::pftNonZero);
-    clipper.AddPath(RegionContour(*region), ClipperLib::ptClip, true);
-    return clipper.Execute(ClipperLib::ctIntersection, united, ClipperLib::pftNonZero,
-                           ClipperLib::pftNonZero);
+    if (region) clipper.AddPath(RegionContour(*region), ClipperLib::ptClip, true);
+    ExecuteClipping(clipper, region ? ClipperLib::ctIntersection : ClipperLib::ctUnion, united,
+                    ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return true;
   } catch (const ClipperLib::clipperException&) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/clipping_failure.h"
 #include "geometry/fixed_box.h"
 #include "geometry/sweep_axes.h"
 
@@ -37,7 +38,7 @@ bool WindsTwiceSomewhere(const FixedOutline& outline, const FixedContour& frame,
   const ClipperLib::PolyFillType fill =
       sign > 0 ? ClipperLib::pftPositive : ClipperLib::pftNegative;
   FixedOutline area;
-  if (!clipper.Execute(ClipperLib::ctUnion, area, fill, fill)) return false;
+  ExecuteClipping(clipper, ClipperLib::ctUnion, area, fill, fill);
   windsTwice = !area.empty();
   return true;
 }
@@ -53,11 +54,10 @@ bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
     ClipperLib::Clipper clipper;
     // With no polygon to work on the library reports a failure; the area is simply empty.
     if (!clipper.AddPaths(*input[0], ClipperLib::ptSubject, true)) return true;
-    if (clipper.Execute(ClipperLib::ctUnion, normalised, ClipperLib::pftNonZero,
-                        ClipperLib::pftNonZero)) {
-      if (acrossAxes) SwapAxes(normalised);
-      return true;
-    }
+    ExecuteClipping(clipper, ClipperLib::ctUnion, normalised, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    if (acrossAxes) SwapAxes(normalised);
+    return true;
   } catch (const ClipperLib::clipperException&) {
   }
   normalised.clear();

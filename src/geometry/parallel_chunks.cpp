@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -32,9 +34,19 @@ void ForEachChunk(std::size_t count, unsigned threadCount,
   const std::size_t chunk =
       std::clamp<std::size_t>(count / (threads * kChunksPerThread), 1, kMaxChunk);
   std::atomic<std::size_t> next{0};
+  // An exception may not leave a thread (that ends the process) and must not be lost either:
+  // the first one stops the handing out and is raised again on the calling thread.
+  std::exception_ptr failure;
+  std::mutex failureLock;
   auto takeChunks = [&] {
-    for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
-      work(begin, std::min(begin + chunk, count));
+    try {
+      for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
+        work(begin, std::min(begin + chunk, count));
+    } catch (...) {
+      next = count;
+      const std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+    }
   };
   std::vector<std::thread> helpers;
   helpers.reserve(threads - 1);
@@ -47,6 +59,7 @@ void ForEachChunk(std::size_t count, unsigned threadCount,
   }
   takeChunks();
   for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace korvane

@@ -12,7 +12,9 @@ unsigned MachineThreadCount();
 
 // Calls work(begin, end) for consecutive ranges that together cover 0 .. count, on up to
 // threadCount threads (the calling one included), and returns when all are done. Ranges are
-// handed out in ascending order as threads become free, so costly and cheap ones mix.
+// handed out in ascending order as threads become free, so costly and cheap ones mix. An
+// exception thrown by the work on any thread stops the handing out of further ranges and is
+// raised again here once every thread has finished.
 void ForEachChunk(std::size_t count, unsigned threadCount,
                   const std::function<void(std::size_t begin, std::size_t end)>& work);
 

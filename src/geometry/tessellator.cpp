@@ -1,6 +1,8 @@
 #include "geometry/tessellator.h"
 
 #include <atomic>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #include "drawing/svg_loader.h"
@@ -23,8 +25,20 @@ Tessellator& Owner(void* polygonData) {
   return *static_cast<Tessellator*>(polygonData);
 }
 
+// No exception may cross GLU, which is C: memory running out inside a callback becomes the
+// shape's failure, and GLU's remaining callbacks are then ignored.
+template <typename Action>
+void Guarded(Tessellator& owner, Action action) {
+  try {
+    action();
+  } catch (const std::bad_alloc&) {
+    owner.Fail(kOutOfMemory);
+  }
+}
+
 void OnVertex(void* vertexData, void* polygonData) {
-  Owner(polygonData).primitive.push_back(*static_cast<const Vertex3*>(vertexData));
+  Tessellator& owner = Owner(polygonData);
+  Guarded(owner, [&] { owner.primitive.push_back(*static_cast<const Vertex3*>(vertexData)); });
 }
 
 void OnBegin(GLenum type, void* polygonData) {
@@ -32,16 +46,39 @@ void OnBegin(GLenum type, void* polygonData) {
 }
 
 void OnEnd(void* polygonData) {
-  Owner(polygonData).EmitPrimitive();
+  Tessellator& owner = Owner(polygonData);
+  Guarded(owner, [&] { owner.EmitPrimitive(); });
 }
 
 // A vertex carries nothing but its position, so the neighbours and weights are not needed.
-void OnCombine(GLdouble coordinates[3], void* /*neighbours*/[4], GLfloat /*weights*/[4],
-               void** result, void* polygonData) {
-  std::deque<Vertex3>& store = Owner(polygonData).vertexStore;
-  store.push_back(Vertex3{coordinates[0], coordinates[1], coordinates[2]});
-  *result = &store.back();
+// Should the new vertex find no memory, GLU still gets a vertex it knows (its first neighbour
+// is always one) and goes on; the shape has failed by then.
+void OnCombine(GLdouble coordinates[3], void* neighbours[4], GLfloat /*weights*/[4], void** result,
+               void* polygonData) {
+  Tessellator& owner = Owner(polygonData);
+  *result = neighbours[0];
+  Guarded(owner, [&] {
+    owner.vertexStore.push_back(Vertex3{coordinates[0], coordinates[1], coordinates[2]});
+    *result = &owner.vertexStore.back();
+  });
 }
+
+// GLU reports its own memory running out only here; without this callback the shape would
+// keep whatever triangles had come out before, as if complete.
+void OnError(GLenum error, void* polygonData) {
+  if (error == GLU_OUT_OF_MEMORY) {
+    Owner(polygonData).Fail(kOutOfMemory);
+    return;
+  }
+  const GLubyte* text = gluErrorString(error);
+  Owner(polygonData)
+      .Fail(std::string("the tessellator failed: ") +
+            (text != nullptr ? reinterpret_cast<const char*>(text) : std::to_string(error)));
+}
+
+struct TessellatorDeleter {
+  void operator()(GLUtesselator* tessellator) const { gluDeleteTess(tessellator); }
+};
 
 template <typename Callback>
 void Register(GLUtesselator* tessellator, GLenum which, Callback callback) {
@@ -54,6 +91,10 @@ bool Equal(const Vertex3& a, const Vertex3& b) {
 
 }  // namespace
 
+void Tessellator::Fail(const std::string& reason) {
+  if (failureReason.empty()) failureReason = reason;
+}
+
 void Tessellator::Reset() {
   primitiveType = kNoPrimitiveType;
   // Emptied, not released, so the arrays keep their capacity from earlier shapes.
@@ -63,7 +104,9 @@ void Tessellator::Reset() {
 }
 
 bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& triangles) {
-  GLUtesselator* tessellator = gluNewTess();
+  // Deleted however the shape ends, an exception from the vertex store included.
+  const std::unique_ptr<GLUtesselator, TessellatorDeleter> owned(gluNewTess());
+  GLUtesselator* tessellator = owned.get();
   if (tessellator == nullptr) {
     failureReason = kNoTessellator;
     return false;
@@ -73,11 +116,11 @@ bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& t
   Register(tessellator, GLU_TESS_BEGIN_DATA, OnBegin);
   Register(tessellator, GLU_TESS_END_DATA, OnEnd);
   Register(tessellator, GLU_TESS_COMBINE_DATA, OnCombine);
+  Register(tessellator, GLU_TESS_ERROR_DATA, OnError);
   gluTessProperty(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
   gluTessBeginPolygon(tessellator, this);
   for (const Contour& contour : outline) AddContour(tessellator, contour);
   gluTessEndPolygon(tessellator);
-  gluDeleteTess(tessellator);
   if (!failureReason.empty()) return false;
 
   triangles.reserve(triangles.size() + collected.size());

@@ -49,6 +49,8 @@ class Tessellator {
   std::int32_t primitiveType = kNoPrimitiveType;
   // Set when a callback met something it cannot handle; no exception may cross GLU.
   std::string failureReason;
+  // Records the first failure of the shape; later ones follow from it.
+  void Fail(const std::string& reason);
 
   static constexpr std::int32_t kNoPrimitiveType = 0x0500;  // GL_INVALID_ENUM
 

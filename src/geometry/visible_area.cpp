@@ -1,5 +1,6 @@
 #include "geometry/visible_area.h"
 
+#include "geometry/clipping_failure.h"
 #include "geometry/sweep_axes.h"
 
 namespace korvane {
@@ -17,11 +18,10 @@ bool CutAwayCoveredArea(const FixedOutline& subject, const std::vector<const Fix
     if (!clipper.AddPaths(*input[0], ClipperLib::ptSubject, true)) return true;
     for (std::size_t k = 1; k < input.size(); ++k)
       clipper.AddPaths(*input[k], ClipperLib::ptClip, true);
-    if (clipper.Execute(ClipperLib::ctDifference, visible, ClipperLib::pftNonZero,
-                        ClipperLib::pftNonZero)) {
-      if (acrossAxes) SwapAxes(visible);
-      return true;
-    }
+    ExecuteClipping(clipper, ClipperLib::ctDifference, visible, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    if (acrossAxes) SwapAxes(visible);
+    return true;
   } catch (const ClipperLib::clipperException&) {
     // Raised while adding a coordinate beyond the library's range; counts as a failed cut.
   }

@@ -9,7 +9,7 @@ namespace korvane {
 
 // Sets visible to the subject's nonzero area minus every clip outline's area. The clip
 // outlines must be in the form NormaliseNonZero gives, so that their union is cut. False,
-// with visible empty, when the library refuses a polygon or the operation fails.
+// with visible empty, when the library refuses a polygon; ClippingFailure when it fails.
 bool CutAwayCoveredArea(const FixedOutline& subject, const std::vector<const FixedOutline*>& clips,
                         FixedOutline& visible);
 

@@ -28,13 +28,23 @@ constexpr int kMaxSymbolicLinks = 40;
 char gInterruptedTemporary[NAME_MAX + 1];
 volatile sig_atomic_t gInterruptedDirectory = -1;
 volatile sig_atomic_t gHasTemporary = 0;
-struct sigaction gPreviousInterrupt;
-struct sigaction gPreviousTerminate;
+// The signals that end a run by default: Ctrl-C, kill, and the terminal closing.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+struct sigaction gPreviousEnding[kEndingSignalCount];
+struct sigaction gPreviousFileSizeLimit;
 
 void RemoveTemporaryAndDie(int signalNumber) {
-  if (gHasTemporary) unlinkat(gInterruptedDirectory, gInterruptedTemporary, 0);
+  RemoveGuardedTemporary();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+}
+
+sigset_t EndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signalNumber : kEndingSignals) sigaddset(&signals, signalNumber);
+  return signals;
 }
 
 void GuardTemporary(int directoryDescriptor, const std::string& name) {
@@ -45,14 +55,25 @@ void GuardTemporary(int directoryDescriptor, const std::string& name) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporaryAndDie;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &gPreviousInterrupt);
-  sigaction(SIGTERM, &action, &gPreviousTerminate);
+  for (std::size_t k = 0; k < kEndingSignalCount; ++k) {
+    sigaction(kEndingSignals[k], nullptr, &gPreviousEnding[k]);
+    // A signal ignored when the run began, as in a background job of a script or under
+    // nohup, was meant not to end it; it stays ignored.
+    if (gPreviousEnding[k].sa_handler != SIG_IGN) sigaction(kEndingSignals[k], &action, nullptr);
+  }
+  // Past the file-size limit the kernel would end the process with SIGXFSZ; ignored, the
+  // write fails with EFBIG instead, and the run ends with one line and no temporary file.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &gPreviousFileSizeLimit);
 }
 
 void ReleaseGuard() {
   if (!gHasTemporary) return;
-  sigaction(SIGINT, &gPreviousInterrupt, nullptr);
-  sigaction(SIGTERM, &gPreviousTerminate, nullptr);
+  for (std::size_t k = 0; k < kEndingSignalCount; ++k)
+    sigaction(kEndingSignals[k], &gPreviousEnding[k], nullptr);
+  sigaction(SIGXFSZ, &gPreviousFileSizeLimit, nullptr);
   gHasTemporary = 0;
 }
 
@@ -125,10 +146,8 @@ int CreateTemporary(PendingFile& pending, mode_t mode, std::string& reason) {
         ".korvane-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
     // Block the signals between creating the file and arming the handler, so no interrupted
     // run can leave the temporary file behind.
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
+    const sigset_t blocked = EndingSignals();
+    sigset_t previous;
     sigprocmask(SIG_BLOCK, &blocked, &previous);
     const int descriptor = openat(pending.directoryDescriptor, candidate.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -173,6 +192,12 @@ bool OpenInPlace(PendingFile& pending, std::string& reason) {
 }
 
 }  // namespace
+
+void RemoveGuardedTemporary() {
+  if (!gHasTemporary) return;
+  unlinkat(gInterruptedDirectory, gInterruptedTemporary, 0);
+  gHasTemporary = 0;
+}
 
 PendingFile::~PendingFile() {
   DiscardPendingFile(*this);

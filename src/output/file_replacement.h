@@ -28,8 +28,10 @@ struct PendingFile {
 
 // Creates the temporary file: a new target gets the permissions a plain create would give
 // (0666 less the umask), an existing one is copied for mode, owner and group. Refuses a target
-// that is a folder or read-only. While it exists, SIGINT and SIGTERM remove it before the
-// process ends. Call it before the work, so an output that cannot be written fails at once.
+// that is a folder or read-only. While it exists, SIGINT, SIGTERM and SIGHUP remove it before
+// the process ends (unless they were ignored), and a write past the file-size limit fails
+// instead of raising SIGXFSZ. Call it before the work, so an output that cannot be written
+// fails at once.
 bool CreatePendingFile(const std::string& targetPath, PendingFile& pending, std::string& reason);
 
 // Flushes, closes and renames the temporary file over the target.
@@ -38,5 +40,9 @@ bool CommitPendingFile(PendingFile& pending, std::string& reason);
 // Closes and removes the temporary file; the target is not touched. Does nothing for a pending
 // file that was never created.
 void DiscardPendingFile(PendingFile& pending);
+
+// Removes the temporary file of the pending file being written, if any, and nothing else;
+// safe in a signal handler and where memory has run out.
+void RemoveGuardedTemporary();
 
 }  // namespace korvane

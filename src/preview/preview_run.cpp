@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/conversion_run.h"
+#include "app/document_text.h"
 #include "app/output_path.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
@@ -43,16 +44,26 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
     reason = "cannot read the file: it is a directory";
     return false;
   }
-  char block[kReadBlockSize];
-  ssize_t count;
-  while ((count = read(descriptor, block, sizeof block)) != 0) {
-    if (count < 0 && errno == EINTR) continue;
+  // Each block is read at the end of the text, not on the stack, and checked as it arrives,
+  // so /dev/zero or a binary file is refused at once rather than read to the end.
+  for (;;) {
+    const std::size_t start = text.size();
+    text.resize(start + kReadBlockSize);
+    const ssize_t count = read(descriptor, &text[start], kReadBlockSize);
+    const int readError = errno;
+    text.resize(start + static_cast<std::size_t>(count > 0 ? count : 0));
+    if (count == 0) break;
+    if (count < 0 && readError == EINTR) continue;
     if (count < 0) {
+      errno = readError;
       reason = SystemReason("cannot read the file");
       close(descriptor);
       return false;
     }
-    text.append(block, static_cast<std::size_t>(count));
+    if (!CheckDocumentText(text, reason, start)) {
+      close(descriptor);
+      return false;
+    }
   }
   close(descriptor);
   return true;

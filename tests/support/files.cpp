@@ -89,6 +89,27 @@ TemporaryDirectory::~TemporaryDirectory() {
 
 RunResult RunKorvane(const std::vector<std::string>& arguments, const std::string& workingDirectory,
                      unsigned cpuSecondsLimit) {
+  ResourceLimits limits;
+  limits.cpuSeconds = cpuSecondsLimit;
+  return RunProgram(KORVANE_BINARY, arguments, limits, workingDirectory);
+}
+
+bool IsSanitizerBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const ResourceLimits& limits, const std::string& workingDirectory) {
   // Standard error goes to a file so a large output on one pipe can never stall the other.
   TemporaryDirectory scratch;
   const std::string errorPath = scratch.path() + "/stderr";
@@ -103,17 +124,23 @@ RunResult RunKorvane(const std::vector<std::string>& arguments, const std::strin
     dup2(errorFile, 2);
     close(outputPipe[0]);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
-    if (cpuSecondsLimit != 0) {
-      const rlimit limit{cpuSecondsLimit, cpuSecondsLimit + 1};
+    if (limits.cpuSeconds != 0) {
+      const rlimit limit{limits.cpuSeconds, limits.cpuSeconds + 1};
       if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(126);
     }
+    const std::pair<int, unsigned long long> bytes[] = {{RLIMIT_AS, limits.addressSpaceBytes},
+                                                        {RLIMIT_STACK, limits.stackBytes},
+                                                        {RLIMIT_FSIZE, limits.fileSizeBytes}};
+    for (const auto& [resource, value] : bytes) {
+      const rlimit limit{value, value};
+      if (value != 0 && setrlimit(resource, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv;
-    static char program[] = KORVANE_BINARY;
-    argv.push_back(program);
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(program, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(outputPipe[1]);

@@ -40,4 +40,21 @@ struct RunResult {
 RunResult RunKorvane(const std::vector<std::string>& arguments,
                      const std::string& workingDirectory = "", unsigned cpuSecondsLimit = 0);
 
+// Limits a run is started under, as `ulimit` in a subshell would set them; 0 leaves one as
+// it is.
+struct ResourceLimits {
+  unsigned cpuSeconds = 0;
+  unsigned long long addressSpaceBytes = 0;  // ulimit -v
+  unsigned long long stackBytes = 0;         // ulimit -s
+  unsigned long long fileSizeBytes = 0;      // ulimit -f
+};
+
+// RunKorvane under the limits, with any program of the build (Korvane, KorvanePreview).
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const ResourceLimits& limits, const std::string& workingDirectory = "");
+
+// The sanitizers reserve terabytes of address space and run on stacks of their own making:
+// tests of address-space and stack limits skip themselves in that build.
+bool IsSanitizerBuild();
+
 }  // namespace korvane::test

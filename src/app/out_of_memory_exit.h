@@ -1,0 +1,16 @@
+// Where memory runs out inside the clipping library no exception may be raised (see
+// geometry/clipping_failure.h): the run ends there, as a failure that leaves no trace.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// Installs the exit for the process. Call once, before any thread starts.
+void PrepareOutOfMemoryExit();
+
+// The input being converted, named by the exit's one line; the string must outlive its
+// conversion. Empty: no input is being converted.
+void NoteInputBeingConverted(const std::string& path);
+
+}  // namespace korvane

@@ -1,0 +1,143 @@
+// Runs started under the limits a user or a script may set (`ulimit -v`, `ulimit -s`): each
+// ends with the whole, correct mesh, or with status 1, one line, and the old output exactly as
+// it was; never with an abort or a signal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr char kOldOutput[] = "3 16 0 0 0 1 0 0 0 1 0\r\n";
+constexpr unsigned long long kMegabyte = 1ull << 20;
+
+// A self-crossing star of 301 points over a rect: small, but the crossings cost the libraries
+// tens of megabytes. Memory running out inside the clipping library once gave status 0 and
+// an empty mesh.
+std::string StarOverRect() {
+  std::string points;
+  constexpr int kPoints = 301;
+  for (int i = 0; i < kPoints; ++i) {
+    const double angle = 2 * M_PI * i * 150 / kPoints;
+    points += std::to_string(500 + 400 * std::cos(angle)) + "," +
+              std::to_string(500 + 400 * std::sin(angle)) + " ";
+  }
+  return "<svg><rect x=\"0\" y=\"0\" width=\"1000\" height=\"1000\" fill=\"#FF0000\"/>"
+         "<polygon points=\"" +
+         points + "\" fill=\"#00FF00\"/></svg>";
+}
+
+// Enough overlapping shapes that removal and triangulation run on several threads.
+std::string OverlappingShapes(int count) {
+  std::string drawing = "<svg>";
+  for (int i = 0; i < count; ++i) {
+    const int x = (i * 37) % 1000, y = (i * 91) % 1000;
+    if (i % 2 == 0)
+      drawing += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                 "\" width=\"40\" height=\"25\" fill=\"#" + std::to_string(100000 + i % 800000) +
+                 "\"/>";
+    else
+      drawing += "<circle cx=\"" + std::to_string(x) + "\" cy=\"" + std::to_string(y) +
+                 "\" r=\"20\" fill=\"#00" + std::to_string(1000 + i % 9000) + "\"/>";
+  }
+  return drawing + "</svg>";
+}
+
+bool HasTemporaryFile(const std::string& directory) {
+  for (const std::string& name : ListDirectory(directory))
+    if (name.rfind(".korvane-", 0) == 0) return true;
+  return false;
+}
+
+bool IsOneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+struct SweepOutcome {
+  int converted = 0;
+  int refused = 0;
+};
+
+// Limits from 16 MB to 2 GB in 20 geometric steps.
+SweepOutcome SweepAddressSpace(const std::string& name, const std::string& drawing) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/" + name + ".svg";
+  const std::string output = directory.path() + "/" + name + ".ldr";
+  WriteFile(input, drawing);
+  const RunResult free = RunKorvane({input});
+  EXPECT_EQ(free.status, 0) << free.standardError;
+  const std::string mesh = ReadFile(output);
+  SweepOutcome outcome;
+  constexpr int kSteps = 20;
+  for (int step = 0; step < kSteps; ++step) {
+    ResourceLimits limits;
+    limits.addressSpaceBytes = static_cast<unsigned long long>(
+        16 * kMegabyte * std::pow(128.0, step / static_cast<double>(kSteps - 1)));
+    const std::string where = name + " under " + std::to_string(limits.addressSpaceBytes >> 20) +
+                              " MB: " + std::to_string(step);
+    WriteFile(output, kOldOutput);
+    const RunResult run = RunProgram(KORVANE_BINARY, {input}, limits);
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << where << " ended with " << run.status;
+    if (run.status == 0) {
+      ++outcome.converted;
+      EXPECT_EQ(run.standardError, "") << where;
+      EXPECT_TRUE(ReadFile(output) == mesh) << where << ": the mesh is not the whole one";
+    } else {
+      ++outcome.refused;
+      EXPECT_TRUE(IsOneLine(run.standardError)) << where << ": " << run.standardError;
+      EXPECT_EQ(ReadFile(output), kOldOutput) << where;
+    }
+    EXPECT_FALSE(HasTemporaryFile(directory.path())) << where;
+  }
+  return outcome;
+}
+
+TEST(ResourceLimits, EveryAddressSpaceEndsWithTheWholeMeshOrOneLineAndTheOldFile) {
+  if (IsSanitizerBuild()) GTEST_SKIP() << "the sanitizers need terabytes of address space";
+  for (const auto& [name, drawing] :
+       {std::pair<std::string, std::string>{"star", StarOverRect()},
+        std::pair<std::string, std::string>{"shapes", OverlappingShapes(3000)}}) {
+    const SweepOutcome outcome = SweepAddressSpace(name, drawing);
+    // Both ends of the sweep are reached: the smallest limit is far too small for either
+    // drawing, the largest holds both with room to spare.
+    EXPECT_GT(outcome.refused, 0) << name;
+    EXPECT_GT(outcome.converted, 0) << name;
+  }
+}
+
+std::string Nested(std::size_t depth) {
+  std::string drawing = "<svg>";
+  for (std::size_t i = 0; i < depth; ++i) drawing += "<g>";
+  drawing += "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>";
+  for (std::size_t i = 0; i < depth; ++i) drawing += "</g>";
+  return drawing + "</svg>";
+}
+
+TEST(ResourceLimits, ASmallStackNeverEndsTheRunWithASignal) {
+  if (IsSanitizerBuild()) GTEST_SKIP() << "the sanitizers run on stacks of their own making";
+  TemporaryDirectory directory;
+  const std::string flat = directory.path() + "/flat.svg";
+  const std::string deep = directory.path() + "/deep.svg";
+  WriteFile(flat, "<svg><rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#FF0000\"/></svg>");
+  WriteFile(deep, Nested(10000));
+  ResourceLimits limits;
+  limits.stackBytes = 64 << 10;
+  // A 64 KB read buffer on the stack once ended this one with SIGSEGV.
+  const RunResult small = RunProgram(KORVANE_BINARY, {flat}, limits);
+  EXPECT_EQ(small.status, 0) << small.standardError;
+  // With the address space bounded too, the conversion's own large stack may not be had; the
+  // nesting must then fit the small one, or the run is refused with a line.
+  for (unsigned long long megabytes : {0ull, 24ull, 40ull, 64ull, 200ull}) {
+    limits.addressSpaceBytes = megabytes * kMegabyte;
+    const RunResult run = RunProgram(KORVANE_BINARY, {deep}, limits);
+    EXPECT_TRUE(run.status == 0 || (run.status == 1 && IsOneLine(run.standardError)))
+        << megabytes << " MB: status " << run.status << ", " << run.standardError;
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
