@@ -8,7 +8,8 @@
 //   deep:      the same square with larger shapes, about 30 of them over every point.
 //   pile:      every shape on one spot, so each overlaps all the others.
 //   apart:     one shape per cell of a grid, none touching another.
-// Costly small inputs, one kind of shape each:
+// One kind of shape each:
+//   squares:       squares in a grid, none touching another: the cost of an ordinary drawing.
 //   circles:       circles of radius 100, centres within 10 of one point.
 //   huge-circles:  the same with radius 1e13.
 //   stars:         five-point stars on one spot, each turned 0.001 rad from the one before.
@@ -67,7 +68,8 @@ enum class Layout {
   kHugeCircles,
   kStars,
   kSpokes,
-  kNeedle
+  kNeedle,
+  kSquares
 };
 
 // mt19937's output is fixed by the standard; the library's distributions are not, so the
@@ -263,6 +265,19 @@ void AppendSquareRow(std::string& out, long count, double offset, Random& random
   }
 }
 
+void AppendSquareGrid(std::string& out, long count, Random& random) {
+  const long columns = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(count))));
+  char text[160];
+  for (long i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text,
+                  "<rect x=\"%.3f\" y=\"%.3f\" width=\"%g\" height=\"%g\" fill=\"%s\"/>\n",
+                  static_cast<double>(i % columns) * kNeedleSquareStep,
+                  static_cast<double>(i / columns) * kNeedleSquareStep, kNeedleSquareSide,
+                  kNeedleSquareSide, Fill(random).c_str());
+    out += text;
+  }
+}
+
 void AppendNeedle(std::string& out, long count, Random& random) {
   AppendSquareRow(out, count, 0, random);
   const double middle = kNeedleSquareSide / 2;
@@ -283,7 +298,7 @@ constexpr LayoutName kLayoutNames[] = {
     {"pile", Layout::kPile},           {"apart", Layout::kApart},
     {"circles", Layout::kCircles},     {"huge-circles", Layout::kHugeCircles},
     {"stars", Layout::kStars},         {"spokes", Layout::kSpokes},
-    {"needle", Layout::kNeedle}};
+    {"needle", Layout::kNeedle},       {"squares", Layout::kSquares}};
 
 bool ParseLayout(const char* name, Layout& layout) {
   for (const LayoutName& known : kLayoutNames)
@@ -306,6 +321,8 @@ void AppendShapes(std::string& out, Layout layout, long count, Random& random) {
       return AppendSpokes(out, count, random);
     case Layout::kNeedle:
       return AppendNeedle(out, count, random);
+    case Layout::kSquares:
+      return AppendSquareGrid(out, count, random);
     default:
       for (long i = 0; i < count; ++i)
         AppendShape(out, PlaceShape(layout, i, count, random), random);
@@ -319,10 +336,10 @@ int main(int argc, char** argv) {
   char* end = nullptr;
   const long count = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
   if (argc != 5 || !ParseLayout(argv[1], layout) || count <= 0 || *end != '\0') {
-    std::fprintf(
-        stderr,
-        "usage: generate_drawing scattered|deep|pile|apart|circles|huge-circles|stars|spokes|needle"
-        " <shape count> <seed> <output.svg>\n");
+    std::fprintf(stderr,
+                 "usage: generate_drawing "
+                 "scattered|deep|pile|apart|circles|huge-circles|stars|spokes|needle|squares"
+                 " <shape count> <seed> <output.svg>\n");
     return 1;
   }
   Random random(static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));

@@ -3,7 +3,10 @@
 
 Every drawing is generated with a fixed seed into the bench directory, then converted several
 times on all cores and on two cores (taskset -c 0,1); the table shows the median wall time of
-each and the largest peak resident memory seen (/usr/bin/time).
+each and the largest peak resident memory seen (/usr/bin/time). Each row is also measured
+through the floor (reading and triangulation without hidden-area removal, on one thread and
+one core) and every time is shown as a multiple of that floor. Small inputs that cost a lot
+get a table of their own, their cost per byte against a baseline of ordinary squares.
 """
 
 import argparse
@@ -15,10 +18,16 @@ import sys
 import tempfile
 import time
 
-LAYOUTS = ("scattered", "pile", "apart")
+LAYOUTS = ("scattered", "deep", "pile", "apart")
 COUNTS = (1000, 10000, 100000)
+# Small inputs that once cost minutes: (layout, shape count), and the drawing of ordinary
+# shapes whose cost per byte they are held to (within 100 times, or 2 s).
+COSTLY = (("circles", 1000), ("huge-circles", 1000), ("stars", 1000), ("spokes", 500),
+          ("needle", 10000))
+BASELINE = ("squares", 20000)
 SEED = 20240601
 TWO_CORES = "0,1"
+ONE_CORE = "0"
 
 # Runs per measurement: as many as fit, fewer once one run is slow.
 MANY_RUNS, SOME_RUNS, ONE_RUN = 7, 3, 1
@@ -84,30 +93,96 @@ def format_time(result, cap_seconds):
     return f"{seconds:.3f} s ({runs}x)"
 
 
+def format_ratio(result, floor):
+    if result is None or floor is None or floor[0] <= 0:
+        return "-"
+    return f"{result[0] / floor[0]:.2f}"
+
+
+def print_table(header, rows):
+    widths = [max(len(row[k]) for row in rows + [header]) for k in range(len(header))]
+    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
+    print(line(header))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for row in rows:
+        print(line(row))
+
+
+def generate(arguments, layout, count):
+    svg = os.path.join(arguments.dir, f"{layout}-{count}.svg")
+    subprocess.run([arguments.generator, layout, str(count), str(SEED), svg], check=True)
+    return svg
+
+
+def count_triangles(svg):
+    ldr = svg[:-len(".svg")] + ".ldr"
+    if not os.path.exists(ldr):
+        return "-"
+    with open(ldr, "rb") as output:
+        return str(sum(1 for _ in output))
+
+
+def measure_floor(arguments, svg):
+    return measure(["taskset", "-c", ONE_CORE, arguments.floor, svg, "1"], arguments.cap)
+
+
+def measure_costly(arguments):
+    """The costly small inputs, each against the baseline's cost per byte."""
+    svg = generate(arguments, *BASELINE)
+    baseline = measure([arguments.binary, svg], arguments.cap)
+    baseline_per_byte = baseline[0] / os.path.getsize(svg)
+    header = ("input", "shapes", "bytes", "triangles", "all cores", "x baseline per byte",
+              "2 cores", "peak MB")
+    rows = [(BASELINE[0] + " (baseline)", str(BASELINE[1]), str(os.path.getsize(svg)),
+             count_triangles(svg), format_time(baseline, arguments.cap), "1.0", "-",
+             f"{baseline[2] / 1024:.0f}")]
+    for layout, count in COSTLY:
+        svg = generate(arguments, layout, count)
+        size = os.path.getsize(svg)
+        every = measure([arguments.binary, svg], arguments.cap)
+        two = None
+        if every is not None:
+            two = measure(["taskset", "-c", TWO_CORES, arguments.binary, svg], arguments.cap)
+        per_byte = "-" if every is None else f"{every[0] / size / baseline_per_byte:.1f}"
+        peaks = [r[2] for r in (every, two) if r is not None]
+        rows.append((layout, str(count), str(size), count_triangles(svg),
+                     format_time(every, arguments.cap), per_byte,
+                     format_time(two, arguments.cap),
+                     f"{max(peaks) / 1024:.0f}" if peaks else "-"))
+    print("\nSmall inputs that cost a lot (target: within 100 times the baseline's cost per byte,"
+          " or 2 s):")
+    print_table(header, rows)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--generator", required=True)
+    parser.add_argument("--floor", required=True,
+                        help="the floor program: reading and triangulation only")
     parser.add_argument("--dir", required=True)
     parser.add_argument("--cap", type=float, default=DEFAULT_CAP_SECONDS,
                         help="seconds after which one run is stopped")
     parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
     parser.add_argument("--layouts", default=",".join(LAYOUTS))
+    parser.add_argument("--skip-costly", action="store_true",
+                        help="leave out the table of costly small inputs")
     arguments = parser.parse_args()
     os.makedirs(arguments.dir, exist_ok=True)
     counts = [int(c) for c in arguments.counts.split(",")]
     layouts = arguments.layouts.split(",")
 
     print(f"Machine: {describe_machine()}")
-    header = ("layout", "shapes", "SVG MB", "triangles", "all cores", "2 cores", "peak MB")
+    header = ("layout", "shapes", "SVG MB", "triangles", "floor (1 thread)", "all cores",
+              "x floor", "2 cores", "x floor", "peak MB")
     rows = []
     medians = {}
     for layout in layouts:
         capped = False
         for count in counts:
-            svg = os.path.join(arguments.dir, f"{layout}-{count}.svg")
-            subprocess.run([arguments.generator, layout, str(count), str(SEED), svg], check=True)
+            svg = generate(arguments, layout, count)
             command = [arguments.binary, svg]
+            floor = measure_floor(arguments, svg)
             if capped:  # a smaller drawing of this layout already hit the cap
                 every, two = None, None
             else:
@@ -116,24 +191,16 @@ def main():
                 if every is not None:  # two cores cannot beat the cap that all cores missed
                     two = measure(["taskset", "-c", TWO_CORES] + command, arguments.cap)
             capped = capped or every is None or two is None
-            ldr = svg[:-len(".svg")] + ".ldr"
-            triangles = "-"
-            if every is not None and os.path.exists(ldr):
-                with open(ldr, "rb") as output:
-                    triangles = str(sum(1 for _ in output))
+            triangles = count_triangles(svg) if every is not None else "-"
             peaks = [r[2] for r in (every, two) if r is not None]
             peak = f"{max(peaks) / 1024:.0f}" if peaks else "-"
             rows.append((layout, str(count), f"{os.path.getsize(svg) / 1e6:.1f}", triangles,
-                         format_time(every, arguments.cap), format_time(two, arguments.cap),
-                         peak))
+                         format_time(floor, arguments.cap), format_time(every, arguments.cap),
+                         format_ratio(every, floor), format_time(two, arguments.cap),
+                         format_ratio(two, floor), peak))
             medians[(layout, count)] = (every, two)
 
-    widths = [max(len(row[k]) for row in rows + [header]) for k in range(len(header))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    print(line(header))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for row in rows:
-        print(line(row))
+    print_table(header, rows)
 
     print("\nMedian time of each count over the one before (tenfold counts: 10 = linear):")
     for layout in layouts:
@@ -146,6 +213,9 @@ def main():
                 else:
                     pairs.append(f"{label} n/a")
             print(f"  {layout} {small} -> {large}: " + ", ".join(pairs))
+
+    if not arguments.skip_costly:
+        measure_costly(arguments)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_bench import DEFAULT_CAP_SECONDS, TWO_CORES, describe_machine, format_time, measure  # noqa: E402
+from run_bench import (DEFAULT_CAP_SECONDS, TWO_CORES, describe_machine, format_time,  # noqa: E402
+                       measure, print_table)
 
 SEED = 20240601
 SIMPLE_KINDS = ("wavy", "zigzag-x", "zigzag-y", "spiral", "comb", "walk")
@@ -31,15 +32,6 @@ BASELINE_SQUARES = 20000
 # A costly drawing is within bounds at this many times the baseline's cost per byte, or
 # under this many seconds.
 COSTLY_RATIO, COSTLY_SECONDS = 100.0, 2.0
-
-
-def print_table(header, rows):
-    widths = [max(len(row[k]) for row in rows + [header]) for k in range(len(header))]
-    line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    print(line(header))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for row in rows:
-        print(line(row))
 
 
 def count_lines(path):

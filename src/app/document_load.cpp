@@ -122,6 +122,15 @@ bool SvgLoader::Load(const std::string& path) {
 }
 
 bool SvgLoader::LoadFromText(const std::string& documentText) {
+  return CheckAndConvert(documentText, Stages{});
+}
+
+bool SvgLoader::LoadWithoutHiddenAreaRemoval(const std::string& documentText,
+                                             unsigned threadCount) {
+  return CheckAndConvert(documentText, Stages{false, threadCount});
+}
+
+bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& stages) {
   if (!CheckDocumentText(documentText, failureReason)) return false;
   const std::size_t depth = MeasureNestingDepth(documentText);
   if (depth > kMaxNestingDepth) {
@@ -129,7 +138,7 @@ bool SvgLoader::LoadFromText(const std::string& documentText) {
     return false;
   }
   bool loaded = false;
-  const auto convert = [&] { loaded = ConvertDocument(documentText); };
+  const auto convert = [&] { loaded = ConvertDocument(documentText, stages); };
   if (RunWithStack(StackBytesForDepth(depth), convert)) return loaded;
   // No thread with that stack could be had: the calling thread's own stack must hold the
   // document, or it is refused; running out of stack would end the process.
@@ -142,10 +151,10 @@ bool SvgLoader::LoadFromText(const std::string& documentText) {
   return loaded;
 }
 
-bool SvgLoader::ConvertDocument(const std::string& documentText) {
+bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
   if (!ReadShapes(*this, documentText)) return false;
-  RemoveHiddenAreas(*this);
-  return TessellateAll();
+  if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
+  return TessellateAll(stages.threadCount);
 }
 
 }  // namespace korvane

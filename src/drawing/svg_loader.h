@@ -25,6 +25,9 @@ class SvgLoader : public VectorDrawing {
   bool Load(const std::string& path) override;
   // The same run on a document already in memory (the bytes of a file).
   bool LoadFromText(const std::string& documentText);
+  // The benchmark's floor: the same reading and triangulation with no hidden area removed,
+  // on the given number of threads. Never a way the program converts a drawing.
+  bool LoadWithoutHiddenAreaRemoval(const std::string& documentText, unsigned threadCount);
 
   // The one way shapes enter the drawing; the colour comes from the element's own fill.
   void AddShape(const FixedOutline& outline, const TiXmlElement& element);
@@ -62,8 +65,13 @@ class SvgLoader : public VectorDrawing {
   std::map<std::string, int> rejections;
 
  private:
+  struct Stages {
+    bool removeHiddenAreas = true;
+    unsigned threadCount = 0;  // 0: every core
+  };
+  bool CheckAndConvert(const std::string& documentText, const Stages& stages);
   // Everything after the depth check, run on the conversion's own large stack.
-  bool ConvertDocument(const std::string& documentText);
+  bool ConvertDocument(const std::string& documentText, const Stages& stages);
 };
 
 }  // namespace korvane

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "drawing/svg_loader.h"
+#include "geometry/parallel_chunks.h"
 #include "output/file_replacement.h"
 #include "output/number_format.h"
 #include "output/palette_choice.h"
@@ -18,7 +21,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::size_t kWriteBufferSize = 1 << 20;
 // "-2147483648" or "0xFFFFFFFF".
 constexpr std::size_t kMaxColourText = 16;
 
@@ -112,28 +114,101 @@ std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const Point
   return length + AppendText(out + length, "\r\n");
 }
 
-bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing) {
-  std::vector<char> buffer(kWriteBufferSize);
-  std::size_t used = 0;
-  if (writing.certifyWinding) used += AppendText(buffer.data(), kCertificationLine);
-  std::unordered_map<std::int32_t, std::int32_t> paletteCodes;
-  if (writing.palette != nullptr) paletteCodes = ChoosePaletteCodes(drawing, *writing.palette);
-  for (const Shape& shape : drawing.shapes) {
-    const std::vector<PointD>& points = shape.triangles;
-    if (points.size() < 3) continue;
-    const std::int32_t colour =
-        writing.palette != nullptr ? paletteCodes.at(shape.colour) : shape.colour;
-    // Only whole triangles are written; a trailing group of one or two points is dropped.
-    for (std::size_t k = 2; k < points.size(); k += 3) {
-      if (buffer.size() - used < kMaxTriangleLine) {
-        if (!WriteAll(fileDescriptor, buffer.data(), used)) return false;
-        used = 0;
+namespace {
+
+// Lines are formatted in pieces of this many triangles, many pieces at once on all cores,
+// then written in order; a window of pieces bounds the memory the text takes.
+constexpr std::size_t kPieceTriangles = 256;
+constexpr std::size_t kPiecesPerThread = 32;
+
+// From triangle firstTriangle of shape firstShape up to, not including, triangle endTriangle
+// of shape lastShape: small shapes share a piece, large ones take several.
+struct Piece {
+  std::size_t firstShape, firstTriangle, lastShape, endTriangle;
+};
+
+// Only whole triangles are written; a trailing group of one or two points is dropped.
+std::size_t TriangleCount(const Shape& shape) {
+  return shape.triangles.size() / 3;
+}
+
+std::vector<Piece> CutIntoPieces(const SvgLoader& drawing) {
+  std::vector<Piece> pieces;
+  Piece piece{0, 0, 0, 0};
+  std::size_t taken = 0;
+  for (std::size_t index = 0; index < drawing.shapes.size(); ++index) {
+    const std::size_t triangles = TriangleCount(drawing.shapes[index]);
+    for (std::size_t first = 0; first < triangles;) {
+      const std::size_t end = std::min(triangles, first + kPieceTriangles - taken);
+      piece.lastShape = index;
+      piece.endTriangle = end;
+      taken += end - first;
+      first = end;
+      if (taken == kPieceTriangles) {
+        pieces.push_back(piece);
+        piece = Piece{index, end, index, end};
+        taken = 0;
       }
-      const auto format = writing.certifyWinding ? FormatCounterClockwiseLine : FormatTriangleLine;
-      used += format(colour, points[k - 2], points[k - 1], points[k], buffer.data() + used);
     }
   }
-  return WriteAll(fileDescriptor, buffer.data(), used);
+  if (taken > 0) pieces.push_back(piece);
+  return pieces;
+}
+
+// Each shape's colour code as written.
+std::vector<std::int32_t> WrittenColours(const SvgLoader& drawing, const LDrawWriting& writing) {
+  std::vector<std::int32_t> colours;
+  colours.reserve(drawing.shapes.size());
+  std::unordered_map<std::int32_t, std::int32_t> paletteCodes;
+  if (writing.palette != nullptr) paletteCodes = ChoosePaletteCodes(drawing, *writing.palette);
+  for (const Shape& shape : drawing.shapes)
+    colours.push_back(writing.palette != nullptr && shape.triangles.size() >= 3
+                          ? paletteCodes.at(shape.colour)
+                          : shape.colour);
+  return colours;
+}
+
+std::size_t FormatPiece(const Piece& piece, const SvgLoader& drawing,
+                        const std::vector<std::int32_t>& colours, bool certifyWinding, char* out) {
+  const auto format = certifyWinding ? FormatCounterClockwiseLine : FormatTriangleLine;
+  std::size_t used = 0;
+  for (std::size_t index = piece.firstShape; index <= piece.lastShape; ++index) {
+    const std::vector<PointD>& points = drawing.shapes[index].triangles;
+    const std::size_t first = index == piece.firstShape ? piece.firstTriangle : 0;
+    const std::size_t end =
+        index == piece.lastShape ? piece.endTriangle : TriangleCount(drawing.shapes[index]);
+    for (std::size_t t = first; t < end; ++t)
+      used +=
+          format(colours[index], points[3 * t], points[3 * t + 1], points[3 * t + 2], out + used);
+  }
+  return used;
+}
+
+}  // namespace
+
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing) {
+  if (writing.certifyWinding &&
+      !WriteAll(fileDescriptor, kCertificationLine, std::strlen(kCertificationLine)))
+    return false;
+  const std::vector<std::int32_t> colours = WrittenColours(drawing, writing);
+  const std::vector<Piece> pieces = CutIntoPieces(drawing);
+  const unsigned threads = MachineThreadCount();
+  const std::size_t window = std::min<std::size_t>(pieces.size(), threads * kPiecesPerThread);
+  std::vector<std::unique_ptr<char[]>> texts(window);
+  std::vector<std::size_t> lengths(window);
+  for (std::size_t start = 0; start < pieces.size(); start += window) {
+    const std::size_t count = std::min(window, pieces.size() - start);
+    ForEachChunk(count, threads, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        if (!texts[k]) texts[k].reset(new char[kPieceTriangles * kMaxTriangleLine]);
+        lengths[k] = FormatPiece(pieces[start + k], drawing, colours, writing.certifyWinding,
+                                 texts[k].get());
+      }
+    });
+    for (std::size_t k = 0; k < count; ++k)
+      if (!WriteAll(fileDescriptor, texts[k].get(), lengths[k])) return false;
+  }
+  return true;
 }
 
 bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason,

@@ -227,6 +227,27 @@ TEST(WriteTriangleLines, GivesEveryShapeItsNearestPaletteCode) {
   EXPECT_EQ(WrittenBytes(drawing, numbered), expected);
 }
 
+// The lines are formatted in pieces on many threads and small shapes share a piece; the
+// file must be what one pass over the shapes in painter's order writes, line for line.
+TEST(WriteTriangleLines, WritesWhatOnePassInPainterOrderWrites) {
+  SvgLoader drawing;
+  std::mt19937 engine(3);
+  std::string expected;
+  char line[kMaxTriangleLine];
+  const std::size_t counts[] = {0, 1, 255, 256, 257, 1, 0, 513, 1000, 2, 3};
+  for (int round = 0; round < 40; ++round)
+    for (std::size_t count : counts) {
+      Shape& shape = drawing.shapes.emplace_back();
+      shape.colour = static_cast<std::int32_t>(kDirectColourBase + engine() % 0x1000000);
+      for (std::size_t point = 0; point < 3 * count + engine() % 3; ++point)
+        shape.triangles.push_back({engine() % 100000 / 7.0, engine() % 100000 / 3.0});
+      for (std::size_t k = 2; k < shape.triangles.size(); k += 3)
+        expected.append(line, FormatTriangleLine(shape.colour, shape.triangles[k - 2],
+                                                 shape.triangles[k - 1], shape.triangles[k], line));
+    }
+  EXPECT_TRUE(WrittenBytes(drawing) == expected);
+}
+
 TEST(WriteTriangleLines, ReportsAFailedWrite) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
