@@ -27,7 +27,8 @@ bool KeepEndPoints(std::vector<PointD>& pairs, std::size_t step, std::vector<Poi
   return true;
 }
 
-// H and V carry their own offset; the other coordinate is the current one for both cases.
+// H and V carry their own offset: each number of h or v moves on from the point the number
+// before it reached, and the other coordinate stays the current one.
 bool ReadLineCoordinates(char letter, const char*& cursor, PointD current,
                          std::vector<PointD>& newPoints) {
   std::vector<double> numbers;
@@ -36,10 +37,11 @@ bool ReadLineCoordinates(char letter, const char*& cursor, PointD current,
   const bool horizontal = letter == 'H' || letter == 'h';
   for (double number : numbers) {
     if (horizontal) {
-      newPoints.push_back(PointD{relative ? number + current.x : number, current.y});
+      current.x = relative ? number + current.x : number;
     } else {
-      newPoints.push_back(PointD{current.x, relative ? number + current.y : number});
+      current.y = relative ? number + current.y : number;
     }
+    newPoints.push_back(current);
   }
   return true;
 }
@@ -93,14 +95,17 @@ void CloseContour(PathState& state) {
   state.currentPoint = ToPointD(first);
 }
 
-// Every new point of a relative command is offset from the same current point, the one in
-// force before the command, so "l10,0 10,0" gives the same point twice.
+// Each new point of a relative command is offset from the end of the segment before it, as
+// every SVG viewer reads "l10,0 10,0": two steps of 10. The control points that were dropped
+// share their segment's start, so chaining the end points alone places every segment.
 bool AppendCommandPoints(char letter, std::vector<PointD>& newPoints, PathState& state) {
   const bool relative = std::islower(static_cast<unsigned char>(letter)) != 0;
   if (relative && letter != 'h' && letter != 'v') {
+    PointD segmentStart = state.currentPoint;
     for (PointD& point : newPoints) {
-      point.x += state.currentPoint.x;
-      point.y += state.currentPoint.y;
+      point.x += segmentStart.x;
+      point.y += segmentStart.y;
+      segmentStart = point;
     }
   }
   for (const PointD& point : newPoints) {

@@ -46,14 +46,23 @@ TEST(InterpretPathData, KeepsClosedSubPathsAsStraightEdges) {
       {"M0,0L1,0L1,1ZL5,5L6,5Z", {{{0, 0}, {1, 0}, {1, 1}}, {{5, 5}, {6, 5}}}},
       {"M0,0 L10,0L10,10Z", {{{0, 0}, {10, 0}, {10, 10}}}},
       {"\t\n M0,0\r\nL10,0 L10,10 Z \n", {{{0, 0}, {10, 0}, {10, 10}}}},
-      // Relative points are all offset from the current point before the command.
+      // Each relative point is offset from the end of the segment before it, the first from
+      // the current point before the command.
       {"m10,10l10,0l0,10z", {{{10, 10}, {20, 10}, {20, 20}}}},
-      {"m10,10l10,0 0,10z", {{{10, 10}, {20, 10}, {10, 20}}}},
-      {"m5,5 1,0 0,1z", {{{5, 5}, {1, 0}, {0, 1}}}},
-      {"M5,5h10 20z", {{{5, 5}, {15, 5}, {25, 5}}}},
-      {"M5,5v10 20z", {{{5, 5}, {5, 15}, {5, 25}}}},
+      {"m10,10l10,0 0,10z", {{{10, 10}, {20, 10}, {20, 20}}}},
+      {"m1,1 2,0 0,2z", {{{1, 1}, {3, 1}, {3, 3}}}},
+      {"M5,5h10 20z", {{{5, 5}, {15, 5}, {35, 5}}}},
+      {"M5,5v10 20z", {{{5, 5}, {5, 15}, {5, 35}}}},
+      {"M5,5H10 20v1 2z", {{{5, 5}, {10, 5}, {20, 5}, {20, 6}, {20, 8}}}},
       {"M0,0H10V10H0Z", {square}},
       {"M0,0h10v10h-10z", {square}},
+      {"m5.25 18.225 9.15-12.45h4.35L9.6 18.225H5.25z",
+       {{{5.25, 18.225}, {14.4, 5.775}, {18.75, 5.775}, {9.6, 18.225}}}},
+      {"m0,0c1,1 2,2 3,0 1,1 2,2 3,0 1,1 2,2 3,1z", {{{0, 0}, {3, 0}, {6, 0}, {9, 1}}}},
+      {"m0,0s5,5 10,0 5,5 10,1z", {{{0, 0}, {10, 0}, {20, 1}}}},
+      {"m0,0q5,5 10,0 5,5 10,1z", {{{0, 0}, {10, 0}, {20, 1}}}},
+      {"m0,0t10,0 10,0 10,1z", {{{0, 0}, {10, 0}, {20, 0}, {30, 1}}}},
+      {"m0,0a5,5 0 0 1 10,0 5,5 0 0 1 10,1z", {{{0, 0}, {10, 0}, {20, 1}}}},
       // Curves and arcs become one edge to each segment's end point.
       {"M0,0C1,1 2,2 3,0 4,1 5,1 6,0Z", {{{0, 0}, {3, 0}, {6, 0}}}},
       {"M0,0Q5,5 10,0T20,0Z", {alongX}},
@@ -66,7 +75,7 @@ TEST(InterpretPathData, KeepsClosedSubPathsAsStraightEdges) {
       {"Z", {}},
       {"zM0,0L1,0L1,1Zz", {{{0, 0}, {1, 0}, {1, 1}}}},
       {"M5,5Z", {{}}},
-      {"M5,5Zl1,1 2,0z", {{}, {{6, 6}, {7, 5}}}},
+      {"M5,5Zl1,1 2,0z", {{}, {{6, 6}, {8, 6}}}},
       // Data need not begin with M.
       {"L1,1L2,0L0,0Z", {{{1, 1}, {2, 0}, {0, 0}}}},
       {"M1e1,5L2,2L0,2Z", {{{10, 5}, {2, 2}, {0, 2}}}},
@@ -133,6 +142,7 @@ TEST(InterpretPathData, OneErrorAnywhereFailsTheWholePath) {
       {"M0,0L1e999,0L1,1Z", PathDataFailure::kOutOfRange},
       {"M0,0L1,1Z M0,0L4.7e13,0L1,1Z", PathDataFailure::kOutOfRange},
       {"m4e13,0l4e13,0l0,1z", PathDataFailure::kOutOfRange},
+      {"m0,0l3e13,0 3e13,0z", PathDataFailure::kOutOfRange},
       {"m1e308,0h1e308", PathDataFailure::kOutOfRange},
       {"M0,0A1,1 0 0 1 1e999,0Z", PathDataFailure::kOutOfRange},
   };
