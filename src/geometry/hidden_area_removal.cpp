@@ -185,10 +185,20 @@ void FillLastShapeByItsCut(Shape& last, const FixedOutline& cut) {
   if (NonZeroAreaExceedsOddArea(fixed)) OutlineFromFixed(last.outline, cut);
 }
 
+// A shape alone in the drawing cuts nothing, but is filled by the same rule as the last
+// shape of a larger drawing, so a path looks the same whatever stands below it.
+void FillLoneShapeByItsNonZeroArea(Shape& lone) {
+  FixedOutline fixed, area;
+  OutlineToFixed(lone.outline, fixed);
+  if (NonZeroAreaExceedsOddArea(fixed) && NormaliseNonZero(fixed, area))
+    OutlineFromFixed(lone.outline, area);
+}
+
 }  // namespace
 
 void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
   std::vector<Shape>& shapes = drawing.shapes;
+  if (shapes.size() == 1) FillLoneShapeByItsNonZeroArea(shapes.front());
   if (shapes.size() < 2) return;
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);

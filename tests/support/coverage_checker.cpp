@@ -179,8 +179,8 @@ int WindingNumber(const Outline& outline, PointD point) {
 }
 
 CoverageResult CheckCoverage(const std::vector<Shape>& original,
-                             const std::vector<Shape>& triangulated, int sampleCount,
-                             unsigned seed) {
+                             const std::vector<Shape>& triangulated, int sampleCount, unsigned seed,
+                             FillRule rule) {
   CoverageResult result;
   if (original.size() != triangulated.size()) {
     result.failures = 1;
@@ -199,7 +199,6 @@ CoverageResult CheckCoverage(const std::vector<Shape>& original,
   const double margin = std::max(kEdgeMarginUnits / kFixedScale, area.Extent() * 1e-11);
   const EdgeRows edgeRows(original, area, margin);
   const TriangleGrid triangles(triangulated, area);
-  const bool loneShape = original.size() == 1;
 
   std::mt19937 engine(seed);
   // The engine's output is fixed by the standard; the library's distributions are not.
@@ -225,7 +224,7 @@ CoverageResult CheckCoverage(const std::vector<Shape>& original,
     // Only the topmost shape that covers the point can show there.
     int expected = -1;
     for (int s = static_cast<int>(original.size()) - 1; s >= 0 && expected < 0; --s)
-      if (loneShape ? winding[s] % 2 != 0 : winding[s] != 0) expected = s;
+      if (rule == FillRule::kOdd ? winding[s] % 2 != 0 : winding[s] != 0) expected = s;
 
     found.clear();
     bool onEdge = false;
@@ -250,8 +249,8 @@ CoverageResult CheckCoverage(const std::vector<Shape>& original,
 
 ::testing::AssertionResult CoversVisibleAreas(const std::vector<Shape>& original,
                                               const std::vector<Shape>& triangulated,
-                                              int sampleCount, unsigned seed) {
-  const CoverageResult result = CheckCoverage(original, triangulated, sampleCount, seed);
+                                              int sampleCount, unsigned seed, FillRule rule) {
+  const CoverageResult result = CheckCoverage(original, triangulated, sampleCount, seed, rule);
   if (result.failures == 0)
     return ::testing::AssertionSuccess() << result.samples << " points checked";
   return ::testing::AssertionFailure()

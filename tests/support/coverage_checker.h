@@ -23,26 +23,30 @@ struct CoverageResult {
 // closed by the implied edge from its last point back to its first.
 int WindingNumber(const Outline& outline, PointD point);
 
+enum class FillRule { kNonZero, kOdd };
+
 // Samples points (fixed seed) over the drawing and checks each against the painter's-order
 // visible areas of the original shapes, the outlines as they were stored before hidden-area
 // removal. The visible area of shape i is where its outline winds non-zero and the outline
-// of every later shape winds zero; a drawing's only shape, which nothing was cut from,
-// fills its odd area instead. A point in the visible area of shape i must lie in exactly
-// one triangle, one of shape i's; a point in no visible area must lie in no triangle.
+// of every later shape winds zero, a drawing's only shape included. A point in the visible
+// area of shape i must lie in exactly one triangle, one of shape i's; a point in no visible
+// area must lie in no triangle. FillRule::kOdd checks a lone outline as the tessellator alone
+// fills it.
 //
 // Points within kEdgeMarginUnits fixed-point units (or a billionth of a percent of the
 // drawing's extent, if larger) of any original edge are skipped: cut outlines move by up to
 // one unit of the fixed-point grid, and the last shape cuts at its truncated coordinates.
 // Points exactly on a triangle's edge are skipped too.
 CoverageResult CheckCoverage(const std::vector<Shape>& original,
-                             const std::vector<Shape>& triangulated, int sampleCount,
-                             unsigned seed);
+                             const std::vector<Shape>& triangulated, int sampleCount, unsigned seed,
+                             FillRule rule = FillRule::kNonZero);
 
 constexpr double kEdgeMarginUnits = 8.0;
 
 // For EXPECT_TRUE: fails with the first failing point and the counts.
 ::testing::AssertionResult CoversVisibleAreas(const std::vector<Shape>& original,
                                               const std::vector<Shape>& triangulated,
-                                              int sampleCount = 20000, unsigned seed = 1);
+                                              int sampleCount = 20000, unsigned seed = 1,
+                                              FillRule rule = FillRule::kNonZero);
 
 }  // namespace korvane::test

@@ -59,9 +59,9 @@ bool Fills(const Outline& outline, PointD point) {
   return test::WindingNumber(outline, point) % 2;
 }
 
-TEST(RemoveHiddenAreas, LeavesALoneShapeUntouched) {
+TEST(RemoveHiddenAreas, LeavesALoneShapeWhoseRulesAgreeUntouched) {
   SvgLoader drawing;
-  Add(drawing, {Pentagram(10, 0, 0)});
+  Add(drawing, {Square(0, 0, 10, 10), Square(2, 2, 8, 8, false)});
   drawing.shapes[0].outline[0][0].x = 0.29;  // off the grid: any conversion would show
   const Outline before = drawing.shapes[0].outline;
   RemoveHiddenAreas(drawing);
@@ -166,22 +166,27 @@ TEST(RemoveHiddenAreas, LaterShapesCutByTheNonzeroRule) {
 }
 
 // The last shape cuts by the nonzero rule but was filled by the odd rule, leaving its centre
-// showing neither it nor the square below.
-TEST(RemoveHiddenAreas, ALastShapeWhoseOddAreaFallsShortFillsWhatItCut) {
+// showing neither it nor the square below; alone, it showed a hole that no viewer shows.
+TEST(RemoveHiddenAreas, ALastShapeWhoseOddAreaFallsShortFillsItsNonzeroArea) {
   const std::vector<std::vector<Contour>> lastShapes = {
       {Pentagram(20, 50, 50)},
       {Square(30, 30, 70, 70), Square(40, 40, 60, 60)},
   };
-  for (const std::vector<Contour>& last : lastShapes) {
-    SvgLoader drawing;
-    Add(drawing, {Square(0, 0, 100, 100)});
-    Add(drawing, last);
-    const std::vector<Shape> original = drawing.shapes;
-    RemoveHiddenAreas(drawing);
-    EXPECT_FALSE(Fills(drawing.shapes[0].outline, {50, 50}));
-    EXPECT_TRUE(Fills(drawing.shapes[1].outline, {50, 50}));
-    ASSERT_TRUE(drawing.TessellateAll());
-    EXPECT_TRUE(test::CoversVisibleAreas(original, drawing.shapes, 5000));
+  for (const bool alone : {false, true}) {
+    for (const std::vector<Contour>& last : lastShapes) {
+      SCOPED_TRACE(alone ? "alone" : "over a square");
+      SvgLoader drawing;
+      if (!alone) Add(drawing, {Square(0, 0, 100, 100)});
+      Add(drawing, last);
+      const std::vector<Shape> original = drawing.shapes;
+      RemoveHiddenAreas(drawing);
+      if (!alone) {
+        EXPECT_FALSE(Fills(drawing.shapes[0].outline, {50, 50}));
+      }
+      EXPECT_TRUE(Fills(drawing.shapes.back().outline, {50, 50}));
+      ASSERT_TRUE(drawing.TessellateAll());
+      EXPECT_TRUE(test::CoversVisibleAreas(original, drawing.shapes, 5000));
+    }
   }
 }
 

@@ -262,7 +262,8 @@ TEST(TessellateInPieces, GivesTheAreaOfTheUncutTriangulation) {
     original.outline = outline;
     Shape meshed = original;
     meshed.triangles = triangles;
-    EXPECT_TRUE(test::CoversVisibleAreas({original}, {meshed}, 5000)) << c.name;
+    EXPECT_TRUE(test::CoversVisibleAreas({original}, {meshed}, 5000, 1, test::FillRule::kOdd))
+        << c.name;
   }
 }
 
@@ -278,7 +279,7 @@ TEST(TessellateInPieces, TheCoverageCheckSeesAPieceLeftOut) {
     if (k != pieces.size() / 2) {
       ASSERT_TRUE(tessellator.TessellateShape(FromFixed(pieces[k]), meshed.triangles));
     }
-  EXPECT_FALSE(test::CoversVisibleAreas({original}, {meshed}, 20000));
+  EXPECT_FALSE(test::CoversVisibleAreas({original}, {meshed}, 20000, 1, test::FillRule::kOdd));
 }
 
 TEST(TessellateInPieces, LeavesAnOutlineWithinTheBoundsToTheTessellatorWhole) {

@@ -202,7 +202,8 @@ TEST(TessellateShape, FillsTheOddAreaOfEveryOutline) {
     ASSERT_TRUE(tessellator.TessellateShape(shape.outline, triangulated.triangles)) << c.name;
     ExpectNoDegenerateTriangle(triangulated.triangles, c.name);
     EXPECT_NEAR(TotalArea(triangulated.triangles), c.area, 1e-9) << c.name;
-    EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000)) << c.name;
+    EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000, 1, test::FillRule::kOdd))
+        << c.name;
   }
 }
 
@@ -268,7 +269,7 @@ TEST(TessellateShape, AStarKeepsTheCrossingsGluMadeAndLeavesItsCentreEmpty) {
         found = true;
     EXPECT_TRUE(found) << "crossing (" << crossing.x << ", " << crossing.y << ")";
   }
-  EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000));
+  EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000, 1, test::FillRule::kOdd));
   // The five points alone: the inner pentagon has winding 2 and stays empty.
   const double r = 10, inner = r * std::cos(2 * kPi / 5) / std::cos(kPi / 5);
   EXPECT_NEAR(
@@ -294,7 +295,7 @@ TEST(TessellateShape, ManyCrossingsKeepEveryVertexInPlace) {
   ASSERT_TRUE(tessellator.TessellateShape(shape.outline, triangulated.triangles));
   EXPECT_GT(tessellator.vertexStore.size(), 5000u);
   ExpectNoDegenerateTriangle(triangulated.triangles, "tangle");
-  EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000));
+  EXPECT_TRUE(test::CoversVisibleAreas({shape}, {triangulated}, 4000, 1, test::FillRule::kOdd));
 }
 
 TEST(TessellateAll, TriangulatesEveryShapeAfreshFromTheFirst) {
