@@ -1,5 +1,5 @@
-// A run stopped by SIGINT or SIGTERM while it writes leaves the old .ldr exactly as it was and
-// no temporary file beside it.
+// A run stopped by SIGINT, SIGTERM or SIGHUP while it writes, or by the file-size limit, leaves
+// the old .ldr exactly as it was and no temporary file beside it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,11 +43,14 @@ struct InterruptedRun {
 };
 
 // Starts the converter, waits until its temporary file appears, and sends the signal then.
+// With ignoredAtStart the converter starts with the signal ignored, as a background job of a
+// script or a run under nohup does.
 InterruptedRun InterruptWhileWriting(const std::string& input, const std::string& directory,
-                                     int signalNumber) {
+                                     int signalNumber, bool ignoredAtStart = false) {
   InterruptedRun run;
   const pid_t child = fork();
   if (child == 0) {
+    if (ignoredAtStart) signal(signalNumber, SIG_IGN);
     static char program[] = KORVANE_BINARY;
     char* const argv[] = {program, const_cast<char*>(input.c_str()), nullptr};
     execv(program, argv);
@@ -73,7 +76,7 @@ TEST(InterruptedRun, LeavesTheOldOutputAndNoTemporaryFile) {
   const std::string input = directory.path() + "/drawing.svg";
   const std::string output = directory.path() + "/drawing.ldr";
   WriteFile(input, ManySeparateSquares(200000));
-  for (int signalNumber : {SIGINT, SIGTERM}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     WriteFile(output, kOldOutput);
     const InterruptedRun run = InterruptWhileWriting(input, directory.path(), signalNumber);
     ASSERT_TRUE(run.caughtWhileWriting) << "the run ended before its output was being written";
@@ -83,6 +86,38 @@ TEST(InterruptedRun, LeavesTheOldOutputAndNoTemporaryFile) {
     EXPECT_EQ(ReadFile(output), kOldOutput);
     EXPECT_FALSE(HasTemporaryFile(directory.path()));
   }
+}
+
+TEST(InterruptedRun, ASignalIgnoredAtTheStartStaysIgnored) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/drawing.svg";
+  const std::string output = directory.path() + "/drawing.ldr";
+  WriteFile(input, ManySeparateSquares(50000));
+  for (int signalNumber : {SIGINT, SIGHUP}) {
+    WriteFile(output, kOldOutput);
+    const InterruptedRun run =
+        InterruptWhileWriting(input, directory.path(), signalNumber, /*ignoredAtStart=*/true);
+    ASSERT_TRUE(run.caughtWhileWriting) << "the run ended before its output was being written";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+    EXPECT_NE(ReadFile(output), kOldOutput);
+    EXPECT_FALSE(HasTemporaryFile(directory.path()));
+  }
+}
+
+TEST(InterruptedRun, TheFileSizeLimitIsAOneLineFailure) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/drawing.svg";
+  const std::string output = directory.path() + "/drawing.ldr";
+  WriteFile(input, ManySeparateSquares(1000));
+  WriteFile(output, kOldOutput);
+  ResourceLimits limits;
+  limits.fileSizeBytes = 4096;  // the mesh of a thousand squares is some 150 KB
+  const RunResult run = RunProgram(KORVANE_BINARY, {input}, limits);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError,
+            "Korvane: " + output + ": cannot write the output file: File too large\n");
+  EXPECT_EQ(ReadFile(output), kOldOutput);
+  EXPECT_FALSE(HasTemporaryFile(directory.path()));
 }
 
 }  // namespace
