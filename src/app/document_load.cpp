@@ -1,6 +1,7 @@
 // The conversion run of one document: parse, walk, remove hidden areas, triangulate.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "app/document_text.h"
 #include "app/large_stack.h"
 #include "app/nesting_depth.h"
+#include "app/xml_entities.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
 #include "geometry/hidden_area_removal.h"
@@ -132,13 +134,24 @@ bool SvgLoader::LoadWithoutHiddenAreaRemoval(const std::string& documentText,
 
 bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& stages) {
   if (!CheckDocumentText(documentText, failureReason)) return false;
-  const std::size_t depth = MeasureNestingDepth(documentText);
+  std::string rewrittenText;
+  bool rewritten = false;
+  if (!PrepareXmlText(documentText, rewrittenText, rewritten, failureReason)) return false;
+  const std::string& xmlText = rewritten ? rewrittenText : documentText;
+  const MarkupMeasure markup = MeasureMarkup(xmlText);
+  const std::size_t depth = markup.depth;
   if (depth > kMaxNestingDepth) {
     failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
     return false;
   }
+  if (markup.mostAttributes > kMaxAttributesPerElement) {
+    const auto line = std::count(xmlText.begin(), xmlText.begin() + markup.mostAttributesAt, '\n');
+    failureReason = "the element on line " + std::to_string(line + 1) + " has more than " +
+                    std::to_string(kMaxAttributesPerElement) + " attributes";
+    return false;
+  }
   bool loaded = false;
-  const auto convert = [&] { loaded = ConvertDocument(documentText, stages); };
+  const auto convert = [&] { loaded = ConvertDocument(xmlText, stages); };
   if (RunWithStack(StackBytesForDepth(depth), convert)) return loaded;
   // No thread with that stack could be had: the calling thread's own stack must hold the
   // document, or it is refused; running out of stack would end the process.

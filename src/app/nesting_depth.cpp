@@ -17,15 +17,19 @@ bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
   return text.compare(at, std::strlen(prefix), prefix) == 0;
 }
 
-// Index of the '>' that ends the tag opened at from, honouring quoted values, or the end.
-std::size_t FindTagEnd(const std::string& text, std::size_t from) {
+// Index of the '>' that ends the tag opened at from, honouring quoted values, or the end;
+// `attributes` counts the '=' outside them.
+std::size_t FindTagEnd(const std::string& text, std::size_t from, std::size_t& attributes) {
   char quote = 0;
+  attributes = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
     const char c = text[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
+    } else if (c == '=') {
+      ++attributes;
     } else if (c == '>') {
       return i;
     }
@@ -35,9 +39,9 @@ std::size_t FindTagEnd(const std::string& text, std::size_t from) {
 
 }  // namespace
 
-std::size_t MeasureNestingDepth(const std::string& text) {
+MarkupMeasure MeasureMarkup(const std::string& text) {
+  MarkupMeasure measure;
   std::size_t depth = 0;
-  std::size_t deepest = 0;
   std::size_t i = 0;
   while ((i = text.find('<', i)) != std::string::npos) {
     if (StartsWith(text, i, "<!--")) {
@@ -50,14 +54,23 @@ std::size_t MeasureNestingDepth(const std::string& text) {
       if (depth > 0) --depth;
       i = SkipPast(text, i + 2, ">");
     } else {
-      const std::size_t end = FindTagEnd(text, i + 1);
+      std::size_t attributes = 0;
+      const std::size_t end = FindTagEnd(text, i + 1, attributes);
       const bool selfClosing = end < text.size() && text[end - 1] == '/';
-      deepest = std::max(deepest, depth + 1);
+      measure.depth = std::max(measure.depth, depth + 1);
+      if (attributes > measure.mostAttributes) {
+        measure.mostAttributes = attributes;
+        measure.mostAttributesAt = i;
+      }
       if (!selfClosing) ++depth;
       i = end;
     }
   }
-  return deepest;
+  return measure;
+}
+
+std::size_t MeasureNestingDepth(const std::string& text) {
+  return MeasureMarkup(text).depth;
 }
 
 }  // namespace korvane

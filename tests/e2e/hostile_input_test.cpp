@@ -62,6 +62,24 @@ std::string HundredMegabyteDrawing() {
   return "<svg>" + shapes + "<desc>" + Repeat(words, kBytes / words.size()) + "</desc></svg>";
 }
 
+// A square with as many more attributes as asked, each of its own name.
+std::string ManyAttributes(int count) {
+  std::string attributes;
+  for (int i = 0; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
+  return "<svg><rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"" + attributes + "/></svg>";
+}
+
+// Ten entities each made of ten of the one before: a kilobyte that means a gigabyte.
+std::string BillionLaughs() {
+  std::string subset = "<!ENTITY lol0 \"lol\">";
+  for (int level = 1; level <= 9; ++level)
+    subset += "<!ENTITY lol" + std::to_string(level) + " \"" +
+              Repeat("&lol" + std::to_string(level - 1) + ";", 10) + "\">";
+  return "<!DOCTYPE svg [" + subset +
+         "]><svg><rect x=\"0\" y=\"0\" width=\"10\" "
+         "height=\"10\"/><desc>&lol9;</desc></svg>";
+}
+
 void CheckOutcome(const HostileCase& c, const std::string& directory) {
   const std::string input = directory + "/" + c.name + ".svg";
   const std::string output = directory + "/" + c.name + ".ldr";
@@ -114,6 +132,13 @@ TEST(HostileInput, BrokenAndStrangeFilesEndCleanly) {
       {"million_point_contour", MillionPointPath(), Outcome::kConverts},
       {"circle_r_1e13", "<svg><circle cx=\"0\" cy=\"0\" r=\"1e13\"/></svg>", Outcome::kConverts},
       {"hundred_megabytes", HundredMegabyteDrawing(), Outcome::kConverts},
+      {"fifty_thousand_attributes", ManyAttributes(50000), Outcome::kRefused},
+      {"thousand_attributes", ManyAttributes(990), Outcome::kConverts},
+      {"nul_reference_in_path",
+       "<svg><path d=\"M0,0L10,0L10,10&#0;L0,10Z\"/><rect x=\"0\" y=\"0\" width=\"1\" "
+       "height=\"1\"/></svg>",
+       Outcome::kRefused},
+      {"billion_laughs", BillionLaughs(), Outcome::kRefused},
   };
   for (const HostileCase& c : cases) {
     TemporaryDirectory directory;

@@ -20,5 +20,13 @@ TEST(MeasureNestingDepth, CountsOnlyRealElementNesting) {
   for (const auto& [text, depth] : cases) EXPECT_EQ(MeasureNestingDepth(text), depth) << text;
 }
 
+TEST(MeasureMarkup, FindsTheElementWithTheMostAttributes) {
+  const MarkupMeasure measure =
+      MeasureMarkup("<svg a=\"1\">\n<rect x=\"a=b\" y='=' w=\"3\"/><g b=\"2\" c=\"3\"></g></svg>");
+  EXPECT_EQ(measure.depth, 2u);
+  EXPECT_EQ(measure.mostAttributes, 3u);
+  EXPECT_EQ(measure.mostAttributesAt, 12u);
+}
+
 }  // namespace
 }  // namespace korvane
