@@ -117,11 +117,13 @@ fuzz-smoke: fuzz-build
 BENCH := $(BUILD)/bench
 bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
-	cmake --build $(RELEASE) -j $(JOBS) --target Korvane generate_drawing generate_contour floor_run
+	cmake --build $(RELEASE) -j $(JOBS) --target Korvane generate_drawing generate_contour floor_run \
+	  stroke_outline_bench
 	python3 bench/run_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_drawing --floor $(RELEASE)/bench/floor_run --dir $(BENCH)
 	python3 bench/run_contour_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_contour --dir $(BENCH)
+	$(RELEASE)/bench/stroke_outline_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 
 #include "full_svg/area_operations.h"
 #include "full_svg/stroke_runs.h"
+#include "full_svg/stroke_union.h"
 
 namespace korvane {
 
@@ -77,8 +78,9 @@ double LargestStretch(const Affine& map) {
 
 class PieceBuilder {
  public:
-  PieceBuilder(const StrokeStyle& style, int arcEdgesPerTurn)
+  PieceBuilder(const StrokeStyle& style, int arcEdgesPerTurn, double tolerance)
       : half_(style.width / 2),
+        tolerance_(tolerance),
         join_(style.join),
         cap_(style.cap),
         miterLimit_(style.miterLimit),
@@ -92,18 +94,56 @@ class PieceBuilder {
     }
     const std::size_t count = points.size();
     const std::size_t segments = run.closed ? count : count - 1;
-    for (std::size_t i = 0; i < segments; ++i) AddSegment(points[i], points[(i + 1) % count]);
+    std::vector<PointD> directions(segments);
+    std::vector<double> lengths(segments);
+    for (std::size_t i = 0; i < segments; ++i) {
+      const PointD from = points[i], to = points[(i + 1) % count];
+      directions[i] = UnitDirection(from, to);
+      lengths[i] = std::hypot(to.x - from.x, to.y - from.y);
+    }
+    // Vertex i joins segment i - 1 to segment i. Smooth ones lie inside a band; the others
+    // end the bands on either side and get a join of their own.
+    std::vector<bool> smooth(count, false);
     for (std::size_t i = run.closed ? 0 : 1; i < (run.closed ? count : count - 1); ++i) {
-      const PointD before = points[(i + count - 1) % count];
-      const PointD after = points[(i + 1) % count];
-      AddJoin(points[i], UnitDirection(before, points[i]), UnitDirection(points[i], after));
+      const std::size_t before = (i + segments - 1) % segments;
+      smooth[i] =
+          IsSmooth(directions[before], directions[i], std::min(lengths[before], lengths[i]));
+    }
+    // A closed run all smooth is still cut once, so that every band has two ends.
+    if (run.closed && std::all_of(smooth.begin(), smooth.end(), [](bool s) { return s; })) {
+      smooth[0] = false;
+    }
+    std::size_t start = 0;
+    if (run.closed) {
+      while (smooth[start]) ++start;
+    }
+    // Walks the segments from the start, a band ending wherever a vertex is not smooth.
+    std::size_t bandStep = 0;
+    for (std::size_t step = 1; step <= segments; ++step) {
+      const std::size_t vertex = (start + step) % count;
+      if (step < segments && smooth[vertex]) continue;
+      AddBandAlong(points, directions, (start + bandStep) % count, step - bandStep);
+      if (run.closed || step < segments) {
+        AddJoin(points[vertex], directions[(vertex + segments - 1) % segments],
+                directions[vertex % segments]);
+      }
+      bandStep = step;
     }
     if (run.closed) return;
     AddCap(points[0], Times(run.startDirection, -1));
     AddCap(points[count - 1], run.endDirection);
   }
 
-  std::vector<Piece>& Pieces() { return pieces_; }
+  void AddRuns(const StrokeRuns& runs) {
+    for (const StrokeRun& run : runs) {
+      AddRun(run);
+      runEnds_.push_back(pieces_.size());
+    }
+  }
+
+  const std::vector<Piece>& Pieces() const { return pieces_; }
+  // Where each run's pieces end in Pieces().
+  const std::vector<std::size_t>& RunEnds() const { return runEnds_; }
 
  private:
   // The rectangle from one point to the other, reaching side to either side of them.
@@ -112,8 +152,55 @@ class PieceBuilder {
     pieces_.push_back({Plus(from, side), Plus(to, side), Plus(to, other), Plus(from, other)});
   }
 
-  void AddSegment(PointD from, PointD to) {
-    AddBand(from, to, Times(LeftNormal(UnitDirection(from, to)), half_));
+  // Whether the join between the directions may be drawn as part of one band: the band's
+  // corner on the outer side is the miter, which must lie within the tolerance of the join
+  // asked for, and its corner on the inner side must not pass either segment's middle, where
+  // the band would fold over itself.
+  bool IsSmooth(PointD in, PointD out, double shorter) const {
+    const double dot = Dot(in, out);
+    if (dot <= 0) return false;
+    const double halfTurnCos = std::sqrt((1 + dot) / 2);
+    const double halfTurnTan = std::fabs(Cross(in, out)) / (1 + dot);
+    if (half_ * halfTurnTan > shorter / 2) return false;
+    const double miter = half_ / halfTurnCos;
+    switch (join_) {
+      case LineJoin::kRound:
+        return miter - half_ <= tolerance_;
+      case LineJoin::kMiter:
+        if (1 / halfTurnCos <= miterLimit_) return true;
+        [[fallthrough]];
+      case LineJoin::kBevel:
+        return miter - half_ * halfTurnCos <= tolerance_;
+    }
+    return false;
+  }
+
+  // The band along the segments from the first (the one starting at that vertex) on, as one
+  // polygon: square to the path at its ends, through the miters of its smooth vertices in
+  // between. Neighbouring segments' rectangles would overlap nearly along their ends, where
+  // rounding leaves slivers, and pile up edges across the path that the union must sweep.
+  void AddBandAlong(const std::vector<PointD>& points, const std::vector<PointD>& directions,
+                    std::size_t first, std::size_t segmentCount) {
+    const std::size_t count = points.size();
+    const std::size_t segments = directions.size();
+    std::vector<PointD> offsets;  // from each vertex of the band to its left edge
+    offsets.reserve(segmentCount + 1);
+    offsets.push_back(Times(LeftNormal(directions[first % segments]), half_));
+    for (std::size_t k = 1; k < segmentCount; ++k) {
+      const PointD in = directions[(first + k - 1) % segments];
+      const PointD out = directions[(first + k) % segments];
+      offsets.push_back(Times(Plus(LeftNormal(in), LeftNormal(out)), half_ / (1 + Dot(in, out))));
+    }
+    offsets.push_back(Times(LeftNormal(directions[(first + segmentCount - 1) % segments]), half_));
+    Piece band;
+    band.reserve(2 * offsets.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      band.push_back(Plus(points[(first + k) % count], offsets[k]));
+    }
+    for (std::size_t k = offsets.size(); k-- > 0;) {
+      band.push_back(Plus(points[(first + k) % count], Times(offsets[k], -1)));
+    }
+    pieces_.push_back(std::move(band));
   }
 
   // The join fills the notch the two segments' rectangles leave on the outer side of the
@@ -128,21 +215,23 @@ class PieceBuilder {
     if (turn == 0) return;
     const PointD first = Times(LeftNormal(in), side * half_);
     const PointD second = Times(LeftNormal(out), side * half_);
+    // The bevel triangle first, the miter's tip beyond it apart: rounded to the grid, a
+    // nearly straight miter's tip may fall inside the bevel, and a quadrilateral through it
+    // would then leave a sliver of the notch uncovered.
     switch (join_) {
       case LineJoin::kRound:
-        AddFan(at, first, turn);
+        AddFan(at, first, turn, second);
         return;
       case LineJoin::kMiter:
-        // SVG's limit bounds the miter length over the stroke width, 1 / cos(turn / 2);
-        // squared, 2 / (1 + dot), which needs no trigonometry.
-        if (1 + dot > 0 && 2 / (1 + dot) <= miterLimit_ * miterLimit_) {
-          const PointD tip = Times(Plus(first, second), 1 / (1 + dot));
-          pieces_.push_back({at, Plus(at, first), Plus(at, tip), Plus(at, second)});
-          return;
-        }
-        [[fallthrough]];
       case LineJoin::kBevel:
         pieces_.push_back({at, Plus(at, first), Plus(at, second)});
+        // SVG's limit bounds the miter length over the stroke width, 1 / cos(turn / 2);
+        // squared, 2 / (1 + dot), which needs no trigonometry.
+        if (join_ == LineJoin::kMiter && 1 + dot > 0 &&
+            2 / (1 + dot) <= miterLimit_ * miterLimit_) {
+          const PointD tip = Times(Plus(first, second), 1 / (1 + dot));
+          pieces_.push_back({Plus(at, first), Plus(at, tip), Plus(at, second)});
+        }
         return;
     }
   }
@@ -155,7 +244,7 @@ class PieceBuilder {
       case LineCap::kButt:
         return;
       case LineCap::kRound:
-        AddFan(at, side, -kPi);
+        AddFan(at, side, -kPi, Times(side, -1));
         return;
       case LineCap::kSquare:
         AddBand(at, Plus(at, ahead), side);
@@ -171,23 +260,28 @@ class PieceBuilder {
   }
 
   // The wedge from at + start turning through the angle, half a turn at most (counter-
-  // clockwise when positive), its arc points on the circle.
-  void AddFan(PointD at, PointD start, double angle) {
+  // clockwise when positive) to at + end, its arc points on the circle. Both ends are given
+  // exactly, since they are the neighbouring pieces' corners.
+  void AddFan(PointD at, PointD start, double angle, PointD end) {
     const int edges =
         std::max(1, static_cast<int>(std::ceil(std::fabs(angle) / (2 * kPi) * arcEdgesPerTurn_)));
     Piece fan;
     fan.reserve(static_cast<std::size_t>(edges) + 2);
     fan.push_back(at);
-    for (int i = 0; i <= edges; ++i) fan.push_back(Plus(at, Rotate(start, angle * i / edges)));
+    fan.push_back(Plus(at, start));
+    for (int i = 1; i < edges; ++i) fan.push_back(Plus(at, Rotate(start, angle * i / edges)));
+    fan.push_back(Plus(at, end));
     pieces_.push_back(std::move(fan));
   }
 
   double half_;
+  double tolerance_;  // in user units
   LineJoin join_;
   LineCap cap_;
   double miterLimit_;
   int arcEdgesPerTurn_;
   std::vector<Piece> pieces_;
+  std::vector<std::size_t> runEnds_;
 };
 
 bool UsesArcs(const StrokeStyle& style) {
@@ -204,15 +298,14 @@ int AffordableArcEdges(const StrokeRuns& runs, int edgesPerTurn) {
       std::max(double{kMinArcEdgesPerTurn}, 2 * (kMaxArcPoints / halfTurns - 1)));
 }
 
-// How many pairs of pieces overlap, roughly: a piece reaches the pieces within a stroke
-// width of it along the path, all of them when the stroke is wider than the path is long.
-double OverlappingPairs(const SubpathList& subpaths, double width, std::size_t pieceCount) {
+// How many pieces each piece overlaps, roughly: those within a stroke width of it along the
+// path, all of them when the stroke is wider than the path is long.
+double NeighbourCount(const SubpathList& subpaths, double width, std::size_t pieceCount) {
   double length = 0;
   for (const Subpath& subpath : subpaths) length += SubpathLength(subpath);
   const double pieces = static_cast<double>(pieceCount);
   const double spacing = length / pieces;
-  const double neighbours = spacing > 0 ? std::min(pieces, 1 + width / spacing) : pieces;
-  return pieces * neighbours;
+  return spacing > 0 ? std::min(pieces, 1 + width / spacing) : pieces;
 }
 
 StrokeRuns CollectRuns(const SubpathList& subpaths, const StrokeStyle& style, bool& drawnSolid) {
@@ -231,51 +324,28 @@ StrokeRuns CollectRuns(const SubpathList& subpaths, const StrokeStyle& style, bo
 
 // Maps the pieces into the root's fixed-point space, each turned counter-clockwise there so
 // that the nonzero union adds them up (a mirroring map turns them all, rounding may turn a
-// sliver); pieces that lose their area on the grid are dropped.
-bool PiecesToRoot(const std::vector<Piece>& pieces, const Affine& toRoot, FixedOutline& fixed) {
+// sliver); pieces that lose their area on the grid are dropped, and the run ends follow.
+bool PiecesToRoot(const PieceBuilder& builder, const Affine& toRoot, FixedOutline& fixed,
+                  std::vector<std::size_t>& runEnds) {
+  const std::vector<Piece>& pieces = builder.Pieces();
   fixed.reserve(pieces.size());
-  for (const Piece& piece : pieces) {
-    FixedContour contour;
-    contour.reserve(piece.size());
-    for (const PointD& point : piece) {
-      const PointD mapped = toRoot.Apply(point);
-      if (!HasFixedForm(mapped)) return false;
-      contour.push_back(ToFixed(mapped));
+  std::size_t piece = 0;
+  for (std::size_t runEnd : builder.RunEnds()) {
+    for (; piece < runEnd; ++piece) {
+      FixedContour contour;
+      contour.reserve(pieces[piece].size());
+      for (const PointD& point : pieces[piece]) {
+        const PointD mapped = toRoot.Apply(point);
+        if (!HasFixedForm(mapped)) return false;
+        contour.push_back(ToFixed(mapped));
+      }
+      const double area = ClipperLib::Area(contour);
+      if (area == 0) continue;
+      if (area < 0) std::reverse(contour.begin(), contour.end());
+      fixed.push_back(std::move(contour));
     }
-    const double area = ClipperLib::Area(contour);
-    if (area == 0) continue;
-    if (area < 0) std::reverse(contour.begin(), contour.end());
-    fixed.push_back(std::move(contour));
+    runEnds.push_back(fixed.size());
   }
-  return true;
-}
-
-// Unites the pieces a few neighbours at a time, then the partial areas pairwise, in path
-// order. Pieces along a path overlap their neighbours; when the stroke is wide for its path
-// they overlap nearly all others, and one union of all of them would compute the crossings
-// of every pair of buried edges. Partial areas keep only their outer edges, so each merge
-// costs what the two partial outlines are, which is what the finished stroke is at most.
-bool UnitePieces(const FixedOutline& pieces, FixedOutline& area) {
-  constexpr std::size_t kPiecesPerLeaf = 8;
-  std::vector<FixedOutline> partial;
-  partial.reserve(pieces.size() / kPiecesPerLeaf + 1);
-  for (std::size_t first = 0; first < pieces.size(); first += kPiecesPerLeaf) {
-    const std::size_t last = std::min(pieces.size(), first + kPiecesPerLeaf);
-    const FixedOutline leaf(pieces.begin() + static_cast<std::ptrdiff_t>(first),
-                            pieces.begin() + static_cast<std::ptrdiff_t>(last));
-    partial.emplace_back();
-    if (!NormaliseArea(leaf, FillRule::kNonZero, partial.back())) return false;
-  }
-  while (partial.size() > 1) {
-    std::vector<FixedOutline> merged((partial.size() + 1) / 2);
-    for (std::size_t i = 0; i + 1 < partial.size(); i += 2) {
-      if (!UniteAreas(partial[i], partial[i + 1], merged[i / 2])) return false;
-    }
-    if (partial.size() % 2 == 1) merged.back() = std::move(partial.back());
-    partial = std::move(merged);
-  }
-  area.clear();
-  if (!partial.empty()) area = std::move(partial[0]);
   return true;
 }
 
@@ -292,17 +362,17 @@ StrokeResult OutlineStroke(const SubpathList& subpaths, const StrokeStyle& style
   const StrokeRuns runs = CollectRuns(subpaths, style, drawnSolid);
   int arcEdges = ArcEdgesPerTurn(style.width / 2, tolerance / stretch);
   if (UsesArcs(style)) arcEdges = AffordableArcEdges(runs, arcEdges);
-  PieceBuilder builder(style, arcEdges);
-  for (const StrokeRun& run : runs) builder.AddRun(run);
-  if (OverlappingPairs(subpaths, style.width, builder.Pieces().size()) > kMaxOverlappingPairs) {
+  PieceBuilder builder(style, arcEdges, tolerance / stretch);
+  builder.AddRuns(runs);
+  const double neighbours = NeighbourCount(subpaths, style.width, builder.Pieces().size());
+  if (static_cast<double>(builder.Pieces().size()) * neighbours > kMaxOverlappingPairs) {
     return StrokeResult::kTooWide;
   }
 
   FixedOutline pieces;
-  if (!PiecesToRoot(builder.Pieces(), toRoot, pieces)) return StrokeResult::kOutOfRange;
-  builder.Pieces().clear();
-  if (!UnitePieces(pieces, area)) {
-    area.clear();
+  std::vector<std::size_t> runEnds;
+  if (!PiecesToRoot(builder, toRoot, pieces, runEnds)) return StrokeResult::kOutOfRange;
+  if (!UniteStrokePieces(pieces, runEnds, area)) {
     return StrokeResult::kFailed;
   }
   return drawnSolid ? StrokeResult::kDashesDrawnSolid : StrokeResult::kPainted;

@@ -24,7 +24,7 @@ using StrokeRuns = std::vector<StrokeRun>;
 
 // More dashes than this in one stroke are not cut: the stroke is drawn solid instead, since
 // a pattern far finer than the path is long would cost time and memory without end.
-constexpr double kMaxDashes = 100000;
+constexpr double kMaxDashes = 10000;
 
 // True when the pattern dashes anything: at least one length, none negative or not a number,
 // and a positive sum. SVG draws a stroke with any other pattern solid.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "support/coverage_checker.h"
@@ -116,6 +117,26 @@ TEST(StrokeOutline, ClosedSquareHasAHoleAndMiteredStart) {
   EXPECT_TRUE(Covers(stroked.area, {10.9, 10.9}));
 }
 
+TEST(StrokeOutline, SmoothPathsAreOneCleanBand) {
+  // A flattened circle of radius 20, stroked 2 wide with each join: a ring of area
+  // 4 pi r h, its joins within the tolerance, no sliver left between segments.
+  Subpath circle{{}, true};
+  for (int i = 0; i < 400; ++i) {
+    circle.points.push_back({20 * std::cos(2 * kPi * i / 400), 20 * std::sin(2 * kPi * i / 400)});
+  }
+  const double polygonRing = 400 * std::sin(2 * kPi / 400) / 2 * (21 * 21 - 19 * 19);
+  for (LineJoin join : {LineJoin::kMiter, LineJoin::kRound, LineJoin::kBevel}) {
+    const Stroked ring = Stroke({circle}, Style(2, join, LineCap::kButt));
+    EXPECT_EQ(ring.area.size(), 2u);
+    EXPECT_NEAR(AreaOf(ring.area), polygonRing, 40 * kPi * 2 * kFineTolerance + 1e-6);
+  }
+  // A long gentle wave: one contour, whatever the rounding of its nearly straight joins.
+  Subpath wave;
+  for (int i = 0; i < 5000; ++i) wave.points.push_back({2.0 * i, 20 * std::sin(i / 15.0)});
+  EXPECT_EQ(Stroke({wave}, Style(1, LineJoin::kMiter, LineCap::kButt), Affine{}, 0.01).area.size(),
+            1u);
+}
+
 TEST(StrokeOutline, SharpAngleBeyondTheLimitIsBevelled) {
   // Back almost the way it came: the miter would reach far beyond (10, 0).
   const Subpath sharp{{{0, 0}, {10, 0}, {0, 1}}, false};
@@ -134,6 +155,12 @@ TEST(StrokeOutline, TransformScalesAndSkewsTheStroke) {
   const double angle = kPi / 6;
   const Affine rotated{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 3, 4};
   EXPECT_NEAR(AreaOf(Stroke({kLine}, butt, Affine{2, 0, 0, 2, 0, 0}).area), 80, 1e-3);
+  // User units far below the fixed-point grid: the stroke is built before it is rounded.
+  const Subpath tiny{{{0, 0}, {1e-3, 0}}, false};
+  EXPECT_NEAR(AreaOf(Stroke({tiny}, Style(2e-4, LineJoin::kMiter, LineCap::kButt),
+                            Affine{1e4, 0, 0, 1e4, 0, 0})
+                         .area),
+              20, 1e-3);
   EXPECT_NEAR(AreaOf(Stroke({kLine}, round, rotated).area), 20 + kPi, 1e-3);
   // scale(1, 3): the width of a horizontal line triples, its round caps become half
   // ellipses.
@@ -159,6 +186,52 @@ TEST(StrokeOutline, RoundArcsStayWithinTheToleranceInRootUnits) {
   const double disc = kPi * 100;
   EXPECT_LT(AreaOf(stroked.area), disc);
   EXPECT_GT(AreaOf(stroked.area), disc - 2 * kPi * 10 * 0.01);
+}
+
+// Where SVG's stroke and Clipper's offsetter agree (round joins and caps; miters under a
+// limit no corner reaches, butt ends), the two must paint the same area up to the arcs'
+// tolerance: the area inside one and not the other stays within the outline's length times
+// the tolerance.
+TEST(StrokeOutline, AgreesWithClipperOffsetterWhereSvgAndClipperAgree) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(0, 50);
+  constexpr double kTolerance = 1e-3;
+  for (int trial = 0; trial < 60; ++trial) {
+    const bool round = trial % 2 == 0;
+    Subpath path;
+    const int points = 2 + trial % 9;
+    for (int i = 0; i < points; ++i)
+      path.points.push_back({coordinate(random), coordinate(random)});
+    const StrokeStyle style = round ? Style(3, LineJoin::kRound, LineCap::kRound)
+                                    : Style(3, LineJoin::kMiter, LineCap::kButt, 1e9);
+    const Stroked ours = Stroke({path}, style, Affine{}, kTolerance);
+    ASSERT_EQ(ours.result, StrokeResult::kPainted);
+
+    ClipperLib::ClipperOffset offsetter(1e9, kTolerance * kFixedScale);
+    FixedContour line;
+    for (const PointD& point : path.points) line.push_back(ToFixed(point));
+    offsetter.AddPath(line, round ? ClipperLib::jtRound : ClipperLib::jtMiter,
+                      round ? ClipperLib::etOpenRound : ClipperLib::etOpenButt);
+    FixedOutline theirs;
+    offsetter.Execute(theirs, style.width / 2 * kFixedScale);
+
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(ours.area, ClipperLib::ptSubject, true);
+    clipper.AddPaths(theirs, ClipperLib::ptClip, true);
+    FixedOutline difference;
+    clipper.Execute(ClipperLib::ctXor, difference, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double perimeter = 0;
+    for (const FixedContour& contour : theirs) {
+      for (std::size_t i = 0; i < contour.size(); ++i) {
+        const FixedPoint& p = contour[i];
+        const FixedPoint& q = contour[(i + 1) % contour.size()];
+        perimeter += std::hypot(double(p.X - q.X), double(p.Y - q.Y)) / kFixedScale;
+      }
+    }
+    EXPECT_LT(std::fabs(AreaOf(difference)), 2 * perimeter * kTolerance + 1e-6)
+        << "trial " << trial;
+    EXPECT_NEAR(AreaOf(ours.area), AreaOf(theirs), 2 * perimeter * kTolerance + 1e-6);
+  }
 }
 
 StrokeStyle Dashed(std::vector<double> pattern, double offset, LineCap cap = LineCap::kButt,
