@@ -11,8 +11,9 @@ namespace korvane {
 namespace {
 
 // A subject with at most this many later entries in a bucket is cut by each of them: the
-// plain way, as cheap as the unions for so few.
-constexpr std::size_t kDirectEntries = 48;
+// plain way, as cheap as the unions for so few. Scattered drawings stay below it, and so
+// give the same bytes as before the unions; a 30-deep one costs half as much as at 48.
+constexpr std::size_t kDirectEntries = 24;
 // Entries per union step; larger blocks in very full buckets keep the number of unions, and
 // so their memory, bounded.
 constexpr std::size_t kMinBlockSize = 8;
