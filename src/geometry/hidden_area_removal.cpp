@@ -130,11 +130,6 @@ bool ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedO
   return false;
 }
 
-// Replaces the subject's outline by what the later shapes leave of it. Only later shapes
-// whose bounds meet the subject's can take anything away, and the union of the others'
-// areas is disjoint from the subject, so leaving them out leaves the area as it is. The
-// subject goes through the library even with no clip, so every cut outline lies on the
-// fixed-point grid alike.
 // Where a cell holds many later shapes, the ones beyond the next few come as the union of
 // their areas within the cell; those unions go to the clips as well.
 struct CutWork {
@@ -161,19 +156,30 @@ void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const Fixe
                         work.candidates.end());
 }
 
+// Replaces the subject's outline by what the later shapes leave of it. Only later shapes
+// whose bounds meet the subject's can take anything away, and the union of the others'
+// areas is disjoint from the subject, so leaving them out leaves the area as it is. Every
+// outline comes from the library, with no clip as its own normalised area, so every cut
+// outline lies on the fixed-point grid alike.
 void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
                 const BoxGrid& grid, const CoveredLayers& layers, CutWork& work) {
   FixedOutline fixed, visible;
   OutlineToFixed(subject.outline, fixed);
+  const FixedOutline* result = &visible;
   if (index >= covering.refusedBelow) {
     const FixedBox box = BoundingBox(fixed);
     FindCandidates(grid, layers, box, index, work);
     // One convex area hiding the subject whole is enough; otherwise the unions cut too.
     if (!ChooseClips(covering, index, fixed, box, work.candidates, work.clips))
       work.clips.insert(work.clips.end(), work.unions.begin(), work.unions.end());
-    CutAwayCoveredArea(fixed, work.clips, visible);
+    // With nothing to cut, the library's difference is its nonzero union of the subject alone,
+    // which the subject's area as a clip already is.
+    if (work.clips.empty() && covering.areas[index])
+      result = &*covering.areas[index];
+    else
+      CutAwayCoveredArea(fixed, work.clips, visible);
   }
-  OutlineFromFixed(subject.outline, visible);
+  OutlineFromFixed(subject.outline, *result);
 }
 
 // The last shape is filled by the odd rule but cuts the shapes below it by the nonzero rule;
