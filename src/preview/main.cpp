@@ -2,10 +2,12 @@
 #include <new>
 
 #include "app/conversion_run.h"
+#include "app/memory_bound.h"
 #include "drawing/svg_loader.h"
 #include "preview/preview_run.h"
 
 int main(int argc, char** argv) {
+  korvane::ApplyMemoryBound();
   try {
     return korvane::RunPreview(argc, argv, stdout, stderr);
   } catch (const std::bad_alloc&) {
