@@ -16,20 +16,6 @@ namespace {
 // A limit larger than this is no limit (cgroup v1 writes "no limit" as nearly 2^63).
 constexpr std::uint64_t kNoLimitAbove = std::uint64_t{1} << 60;
 
-bool IsSanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 std::uint64_t ReadLimitFile(const std::string& path) {
   std::ifstream file(path);
   std::string value;
@@ -65,6 +51,20 @@ std::uint64_t ControlGroupLimit() {
 }
 
 }  // namespace
+
+bool IsSanitizerBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
 
 std::uint64_t ChooseAddressSpaceBound(const MemoryFacts& facts) {
   std::uint64_t memory = facts.physicalBytes;

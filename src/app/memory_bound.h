@@ -23,6 +23,9 @@ struct MemoryFacts {
   unsigned threads = 1;
 };
 
+// True in the build with AddressSanitizer, whose shadow memory takes terabytes of address space.
+bool IsSanitizerBuild();
+
 // The address-space bound for the run: a share of the memory there is plus what is reserved
 // without being used, and never above a limit already in force. 0: no bound can be told.
 std::uint64_t ChooseAddressSpaceBound(const MemoryFacts& facts);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/memory_bound.h"
 #include "support/files.h"
 
 namespace korvane::test {

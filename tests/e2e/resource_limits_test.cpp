@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/memory_bound.h"
 #include "support/files.h"
 
 namespace korvane::test {

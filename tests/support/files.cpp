@@ -94,20 +94,6 @@ RunResult RunKorvane(const std::vector<std::string>& arguments, const std::strin
   return RunProgram(KORVANE_BINARY, arguments, limits, workingDirectory);
 }
 
-bool IsSanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const ResourceLimits& limits, const std::string& workingDirectory) {
   // Standard error goes to a file so a large output on one pipe can never stall the other.

@@ -54,7 +54,6 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
                      const ResourceLimits& limits, const std::string& workingDirectory = "");
 
 // The sanitizers reserve terabytes of address space and run on stacks of their own making:
-// tests of address-space and stack limits skip themselves in that build.
-bool IsSanitizerBuild();
+// tests of address-space and stack limits skip themselves in that build (IsSanitizerBuild).
 
 }  // namespace korvane::test
