@@ -92,6 +92,8 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
     Diagnose(diagnostics, outputPath, reason);
     return false;
   }
+  // A drawing that lost shapes still converts, but never in silence.
+  for (const std::string& warning : drawing.warnings) Diagnose(diagnostics, inputPath, warning);
   return true;
 }
 

@@ -9,11 +9,13 @@
 
 #include "app/document_text.h"
 #include "app/large_stack.h"
+#include "app/loss_report.h"
 #include "app/nesting_depth.h"
 #include "app/xml_entities.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
 #include "geometry/hidden_area_removal.h"
+#include "geometry/nonzero_area.h"
 
 namespace korvane {
 
@@ -73,17 +75,6 @@ std::string DescribeXmlError(const TiXmlDocument& document) {
          std::to_string(document.ErrorCol()) + ": " + document.ErrorDesc();
 }
 
-std::string DescribeNoShape(const std::map<std::string, int>& rejections) {
-  std::string reason = "no shape found";
-  const char* separator = " (";
-  for (const auto& [what, count] : rejections) {
-    reason += separator + std::to_string(count) + " " + what;
-    separator = ", ";
-  }
-  if (!rejections.empty()) reason += ")";
-  return reason;
-}
-
 // The XML reader steps over a whole UTF-8 sequence as its lead byte announces it, without
 // looking for the end of the text inside it, so a sequence cut short by the end of the file
 // carries it up to three bytes past the terminator. Zeros behind the text stop it there.
@@ -109,10 +100,55 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
   const bool anyShape =
       drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg) : drawing.WalkGroup(*svg);
   if (!anyShape) {
-    drawing.failureReason = DescribeNoShape(drawing.rejections);
+    drawing.failureReason = DescribeNoShape(drawing.rejections, !drawing.readingOptions.fullSvg);
     return false;
   }
   return true;
+}
+
+bool HasTriangles(const std::vector<Shape>& shapes) {
+  for (const Shape& shape : shapes)
+    if (!shape.triangles.empty()) return true;
+  return false;
+}
+
+// Why every shape of a drawing gave no triangle, shape by shape. Hidden-area removal has
+// replaced the outlines that would tell, so the document is read once more; this happens
+// only for a drawing whose mesh is empty.
+std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText) {
+  SvgLoader original;
+  std::map<std::string, int> reasons;
+  if (!ReadShapes(original, documentText)) return reasons;
+  const std::size_t last = original.shapes.size() - 1;
+  for (std::size_t i = 0; i <= last; ++i) {
+    // Only a path closes no sub-path; every other element gives one contour.
+    if (original.shapes[i].outline.empty()) {
+      ++reasons[kNoClosedSubPath];
+      continue;
+    }
+    FixedOutline fixed, area;
+    OutlineToFixed(original.shapes[i].outline, fixed);
+    if (!NormaliseNonZero(fixed, area)) {
+      ++reasons[kShapesNotCut];
+    } else if (area.empty() || i == last) {
+      // Nothing lies above the last shape: if it has an area, it is one too thin to fill.
+      ++reasons[kShapesWithoutArea];
+    } else {
+      ++reasons[kHiddenShapes];
+    }
+  }
+  return reasons;
+}
+
+// The subset's lines for a drawing that lost shapes; the full reading reports its own.
+void ReportLosses(SvgLoader& drawing, const std::string& documentText) {
+  if (drawing.readingOptions.fullSvg) return;
+  if (!drawing.rejections.empty()) {
+    drawing.warnings.push_back(
+        DescribeSkippedElements(drawing.rejections, drawing.shapes.size(), true));
+  }
+  if (!HasTriangles(drawing.shapes))
+    drawing.warnings.push_back(DescribeEmptyMesh(ExplainEmptyMesh(documentText), true));
 }
 
 }  // namespace
@@ -167,7 +203,9 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
   if (!ReadShapes(*this, documentText)) return false;
   if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
-  return TessellateAll(stages.threadCount);
+  if (!TessellateAll(stages.threadCount)) return false;
+  ReportLosses(*this, documentText);
+  return true;
 }
 
 }  // namespace korvane

@@ -64,6 +64,10 @@ class SvgLoader : public VectorDrawing {
   // travel beside the handlers' results and never change which shapes are made.
   std::map<std::string, int> rejections;
 
+  // Lines for standard error once the mesh is written, each a reason fit for
+  // "Korvane: <path>: <reason>": what the drawing lost on the way, in a run that succeeded.
+  std::vector<std::string> warnings;
+
  private:
   struct Stages {
     bool removeHiddenAreas = true;

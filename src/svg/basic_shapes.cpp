@@ -68,8 +68,8 @@ bool SvgLoader::ProcessRect(const TiXmlElement& element) {
   double numbers[4];
   bool missing = false;
   if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
-    return Reject(rejections, missing ? "rect elements without x, y, width or height"
-                                      : "rect elements with unreadable numbers");
+    return Reject(rejections,
+                  missing ? kRectWithoutAttributes : "rect elements with unreadable numbers");
   }
   const double x = numbers[0], y = numbers[1], width = numbers[2], height = numbers[3];
   const std::vector<PointD> vertices = {
@@ -85,8 +85,8 @@ bool SvgLoader::ProcessCircle(const TiXmlElement& element) {
   double numbers[3];
   bool missing = false;
   if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
-    return Reject(rejections, missing ? "circle elements without cx, cy or r"
-                                      : "circle elements with unreadable numbers");
+    return Reject(rejections,
+                  missing ? kCircleWithoutAttributes : "circle elements with unreadable numbers");
   }
   FixedContour contour;
   if (!AppendFixedPoints(CircleVertices(numbers[0], numbers[1], numbers[2]), contour)) {
@@ -103,7 +103,7 @@ bool SvgLoader::ProcessPolygon(const TiXmlElement& element) {
   if (!IsPresentAndNotEmpty(points)) return Reject(rejections, "polygon elements without points");
   std::vector<PointD> vertices;
   if (!ScanPointList(points, vertices)) {
-    return Reject(rejections, "polygon elements with unreadable points");
+    return Reject(rejections, kUnreadablePolygonPoints);
   }
   FixedContour contour;
   if (!AppendFixedPoints(vertices, contour)) {

@@ -15,9 +15,8 @@ bool SvgLoader::ProcessPath(const TiXmlElement& element) {
   FixedOutline outline;
   PathDataFailure failure = PathDataFailure::kNone;
   if (!InterpretPathData(data, outline, failure)) {
-    return Reject(rejections, failure == PathDataFailure::kOutOfRange
-                                  ? OutOfRangePhrase("path")
-                                  : "path elements with unreadable path data");
+    return Reject(rejections, failure == PathDataFailure::kOutOfRange ? OutOfRangePhrase("path")
+                                                                      : kUnreadablePathData);
   }
   AddShape(outline, element);
   return true;

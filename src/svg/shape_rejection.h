@@ -9,6 +9,12 @@
 
 namespace korvane {
 
+// Reasons for forms of SVG that the subset does not read, which the diagnostics give a hint.
+constexpr char kUnreadablePathData[] = "path elements with unreadable path data";
+constexpr char kUnreadablePolygonPoints[] = "polygon elements with unreadable points";
+constexpr char kRectWithoutAttributes[] = "rect elements without x, y, width or height";
+constexpr char kCircleWithoutAttributes[] = "circle elements without cx, cy or r";
+
 // Counts one rejected element under `phrase` (a plural: "rect elements without x, ...") and
 // gives the handler's false result, so a handler can end with `return Reject(...)`.
 inline bool Reject(std::map<std::string, int>& rejections, const std::string& phrase) {

@@ -21,7 +21,9 @@ constexpr unsigned kMaxCpuSeconds = 300;
 
 constexpr char kSquare[] = "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>";
 
-enum class Outcome { kConverts, kRefused };
+// kConvertsSkippingOne: converts, and either prints nothing or says in one line that one
+// element of the two was skipped.
+enum class Outcome { kConverts, kConvertsSkippingOne, kRefused };
 
 struct HostileCase {
   std::string name;
@@ -87,9 +89,15 @@ void CheckOutcome(const HostileCase& c, const std::string& directory) {
   const RunResult result = RunKorvane({input}, "", kMaxCpuSeconds);
   EXPECT_LT(result.status, 128) << c.name << " ended with signal " << result.status - 128;
   EXPECT_EQ(result.standardOutput, "") << c.name;
-  if (c.outcome == Outcome::kConverts) {
+  if (c.outcome != Outcome::kRefused) {
     EXPECT_EQ(result.status, 0) << c.name << ": " << result.standardError;
-    EXPECT_EQ(result.standardError, "") << c.name;
+    if (c.outcome == Outcome::kConverts || result.standardError.empty()) {
+      EXPECT_EQ(result.standardError, "") << c.name;
+    } else {
+      const std::string skipped = "Korvane: " + input + ": 1 of 2 shape elements skipped (1 ";
+      EXPECT_EQ(result.standardError.rfind(skipped, 0), 0u) << result.standardError;
+      EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1);
+    }
     ASSERT_TRUE(FileExists(output)) << c.name;
     const std::string written = ReadFile(output);
     std::size_t lineStart = 0;
@@ -108,7 +116,7 @@ void CheckOutcome(const HostileCase& c, const std::string& directory) {
     EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1) << c.name;
     EXPECT_FALSE(FileExists(output)) << c.name;
   }
-  EXPECT_EQ(ListDirectory(directory).size(), c.outcome == Outcome::kConverts ? 2u : 1u)
+  EXPECT_EQ(ListDirectory(directory).size(), c.outcome != Outcome::kRefused ? 2u : 1u)
       << c.name << ": a temporary file was left behind";
 }
 
@@ -180,7 +188,7 @@ TEST(HostileInput, ExtremeNumbersNeverReachTheGeometry) {
       TemporaryDirectory directory;
       // A square first, so a refused element still leaves a drawing that converts.
       const HostileCase c{"numbers", std::string("<svg>") + kSquare + element + "</svg>",
-                          Outcome::kConverts};
+                          Outcome::kConvertsSkippingOne};
       SCOPED_TRACE(element);
       CheckOutcome(c, directory.path());
     }

@@ -15,6 +15,7 @@ namespace korvane::test {
 namespace {
 
 struct Conversion {
+  std::string input;  // the copy converted, gone by now; diagnostics name it
   RunResult run;
   bool wroteOutput = false;
   std::string output;
@@ -26,6 +27,7 @@ Conversion ConvertFixture(const std::string& name) {
   const std::string input = directory.path() + "/" + name + ".svg";
   WriteFile(input, ReadFile(FixturePath("svg/" + name + ".svg")));
   Conversion conversion;
+  conversion.input = input;
   conversion.run = RunKorvane({input});
   const std::string output = directory.path() + "/" + name + ".ldr";
   conversion.wroteOutput = FileExists(output);
@@ -34,15 +36,32 @@ Conversion ConvertFixture(const std::string& name) {
 }
 
 TEST(SvgConversion, WritesTheReviewedTrianglesOfEachDrawing) {
-  const char* drawings[] = {"painter_order", "basic_shapes", "path_letters", "walk", "lone_shape"};
-  for (const char* name : drawings) {
-    SCOPED_TRACE(name);
-    const Conversion conversion = ConvertFixture(name);
+  struct Drawing {
+    const char* name;
+    const char* warning;  // after "Korvane: <path>: ", or nothing
+  };
+  const Drawing drawings[] = {
+      {"painter_order", nullptr},
+      {"basic_shapes", nullptr},
+      {"path_letters", nullptr},
+      // The switch child tried before the one it draws.
+      {"walk",
+       "1 of 4 shape elements skipped (1 rect elements without x, y, width or height); "
+       "--full-svg reads them, or give every rect its x and y"},
+      {"lone_shape", nullptr},
+  };
+  for (const Drawing& drawing : drawings) {
+    SCOPED_TRACE(drawing.name);
+    const Conversion conversion = ConvertFixture(drawing.name);
     EXPECT_EQ(conversion.run.status, 0);
     EXPECT_EQ(conversion.run.standardOutput, "");
-    EXPECT_EQ(conversion.run.standardError, "");
+    EXPECT_EQ(conversion.run.standardError,
+              drawing.warning == nullptr
+                  ? ""
+                  : "Korvane: " + conversion.input + ": " + drawing.warning + "\n");
     ASSERT_TRUE(conversion.wroteOutput);
-    EXPECT_EQ(conversion.output, ReadFile(FixturePath(std::string("svg/") + name + ".ldr")));
+    EXPECT_EQ(conversion.output,
+              ReadFile(FixturePath(std::string("svg/") + drawing.name + ".ldr")));
   }
 }
 
@@ -98,10 +117,79 @@ TEST(SvgConversion, RelativePointsMoveOnFromTheSegmentBefore) {
   }
 }
 
+// A drawing that loses shapes converts as before, with the same status and the same bytes,
+// and says what it lost in one line each, after the file is written.
+struct LossCase {
+  const char* name;
+  std::string drawing;
+  // The same drawing with what it loses left out: the output must not differ.
+  std::string without;
+  std::vector<std::string> lines;  // after "Korvane: <path>: "
+};
+
+TEST(SvgConversion, SaysWhatADrawingThatConvertsLost) {
+  const std::string square = R"(<rect x="0" y="0" width="10" height="10" fill="#FF0000"/>)";
+  const std::string unreadablePath = R"(<path d="M 1,1L5,1L5,5Z"/>)";
+  const std::string rectWithoutX = R"(<rect y="0" width="2" height="2"/>)";
+  const std::string openPath = R"(<path d="M0,0L10,0L10,10"/>)";
+  const std::string pathHint =
+      "; --full-svg reads them, or write path data as the dialect reads it (M10,20: no blank "
+      "after a letter, no run-together numbers, no + signs)";
+  const LossCase cases[] = {
+      {"skipped elements",
+       "<svg>" + unreadablePath + square + rectWithoutX + unreadablePath + "</svg>",
+       "<svg>" + square + "</svg>",
+       {"3 of 4 shape elements skipped (2 path elements with unreadable path data, 1 rect "
+        "elements without x, y, width or height)" +
+        pathHint + " and give every rect its x and y"}},
+      {"coordinates out of range have no hint",
+       R"(<svg><polygon points="0,0 1e999,0 1,1"/>)" + square + "</svg>",
+       "<svg>" + square + "</svg>",
+       {"1 of 2 shape elements skipped (1 polygon elements with coordinates out of range)"}},
+      {"paths all left open",
+       "<svg>" + openPath + openPath + openPath + "</svg>",
+       "",
+       {"no triangles written (3 path elements with no closed sub-path); --full-svg reads them, "
+        "or close every sub-path with Z"}},
+      {"skipped, and the rest without area",
+       "<svg>" + unreadablePath + openPath + R"(<circle cx="1" cy="1" r="0"/></svg>)",
+       "",
+       {"1 of 3 shape elements skipped (1 path elements with unreadable path data)" + pathHint,
+        "no triangles written (1 path elements with no closed sub-path, 1 shapes of no area); "
+        "--full-svg reads them, or close every sub-path with Z"}},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory directory;
+    const std::string input = directory.path() + "/drawing.svg";
+    WriteFile(input, c.drawing);
+    const RunResult run = RunKorvane({input});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardOutput, "");
+    std::string expected;
+    for (const std::string& line : c.lines) expected += "Korvane: " + input + ": " + line + "\n";
+    EXPECT_EQ(run.standardError, expected);
+    ASSERT_TRUE(FileExists(directory.path() + "/drawing.ldr"));
+    const std::string output = ReadFile(directory.path() + "/drawing.ldr");
+    if (c.without.empty()) {
+      EXPECT_EQ(output, "");
+      continue;
+    }
+    const std::string plainInput = directory.path() + "/plain.svg";
+    WriteFile(plainInput, c.without);
+    const RunResult plain = RunKorvane({plainInput});
+    EXPECT_EQ(plain.standardError, "");
+    EXPECT_EQ(output, ReadFile(directory.path() + "/plain.ldr"));
+  }
+}
+
 TEST(SvgConversion, ShapesWithoutAreaStillConvertToAnEmptyFile) {
   const Conversion conversion = ConvertFixture("only_degenerate");
   EXPECT_EQ(conversion.run.status, 0);
-  EXPECT_EQ(conversion.run.standardError, "");
+  EXPECT_EQ(conversion.run.standardError,
+            "Korvane: " + conversion.input +
+                ": no triangles written (1 path elements with no closed sub-path, 5 shapes of no "
+                "area); --full-svg reads them, or close every sub-path with Z\n");
   ASSERT_TRUE(conversion.wroteOutput);
   EXPECT_EQ(conversion.output, "");
 }
@@ -116,7 +204,9 @@ TEST(SvgConversion, FailsWithTheReasonsWhenNoElementIsAShape) {
   EXPECT_EQ(run.standardError,
             "Korvane: " + input +
                 ": no shape found (1 path elements with unreadable path data, 1 rect elements "
-                "without x, y, width or height)\n");
+                "without x, y, width or height); --full-svg reads them, or write path data as the "
+                "dialect reads it (M10,20: no blank after a letter, no run-together numbers, no + "
+                "signs) and give every rect its x and y\n");
   EXPECT_FALSE(FileExists(directory.path() + "/no_shape.ldr"));
 }
 

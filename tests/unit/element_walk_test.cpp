@@ -194,7 +194,8 @@ TEST(Load, FailsWithoutATopLevelSvgElementOrWithoutAShape) {
   EXPECT_FALSE(
       drawing.LoadFromText("<?xml version=\"1.0\"?><!-- c --><svg><g/><rect x=\"1\"/></svg>"));
   EXPECT_EQ(drawing.failureReason,
-            "no shape found (1 rect elements without x, y, width or height)");
+            "no shape found (1 rect elements without x, y, width or height); --full-svg reads "
+            "them, or give every rect its x and y");
 }
 
 }  // namespace
