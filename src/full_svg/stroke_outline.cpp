@@ -310,11 +310,14 @@ double NeighbourCount(const SubpathList& subpaths, double width, std::size_t pie
 
 StrokeRuns CollectRuns(const SubpathList& subpaths, const StrokeStyle& style, bool& drawnSolid) {
   StrokeRuns runs;
-  const bool dashed = IsDashPattern(style.dashArray);
-  drawnSolid = dashed && !(EstimateDashCount(subpaths, style.dashArray) <= kMaxDashes);
+  // SVG repeats an odd list to an even one; the dasher takes even entries for dashes.
+  std::vector<double> pattern = style.dashArray;
+  if (pattern.size() % 2 == 1) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+  const bool dashed = IsDashPattern(pattern);
+  drawnSolid = dashed && !(EstimateDashCount(subpaths, pattern) <= kMaxDashes);
   for (const Subpath& subpath : subpaths) {
     if (dashed && !drawnSolid) {
-      AppendDashRuns(subpath, style.dashArray, style.dashOffset, runs);
+      AppendDashRuns(subpath, pattern, style.dashOffset, runs);
     } else {
       AppendSolidRun(subpath, runs);
     }

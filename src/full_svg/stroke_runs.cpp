@@ -183,13 +183,15 @@ void AppendDashRuns(const Subpath& subpath, const std::vector<double>& pattern, 
   std::size_t fromStart = kNone;  // the dash that begins at the path's start
   bool lastToEnd = false;
   double position = -phase;
-  for (std::size_t entry = 0; position < total; entry = (entry + 1) % pattern.size()) {
+  // Up to the end itself: a zero-length dash there is a dot at an open path's end (on a
+  // closed one, the end is the start, which has had its dot).
+  for (std::size_t entry = 0; position <= total; entry = (entry + 1) % pattern.size()) {
     const double start = position;
     const double end = position + pattern[entry];
     position = end;
     if (entry % 2 == 1) continue;  // a gap
     if (start == end) {
-      if (start < 0) continue;
+      if (start < 0 || (start == total && path.closed)) continue;
       cursor.MoveTo(start);
       StrokeRun dot;
       dot.points.push_back(cursor.PointAt(start));
@@ -197,7 +199,7 @@ void AppendDashRuns(const Subpath& subpath, const std::vector<double>& pattern, 
       runs.push_back(std::move(dot));
       continue;
     }
-    if (end <= 0) continue;
+    if (end <= 0 || start >= total) continue;
     if (start <= 0) fromStart = runs.size();
     lastToEnd = end >= total;
     runs.push_back(cursor.Dash(std::fmax(start, 0.0), std::fmin(end, total)));

@@ -256,9 +256,13 @@ TEST(StrokeOutline, DashesFollowThePathLengthAndOffset) {
   EXPECT_TRUE(Covers(back.area, {1.5, 0}));
   // Each dash has its own caps: [0, 2] and [5, 7], each 2 longer.
   EXPECT_NEAR(AreaOf(Stroke({kLine}, Dashed({2, 3}, 0, LineCap::kSquare)).area), 2 * (4 + 4), 1e-6);
-  // Zero-length dashes with round caps: the dotted line, discs at 0 and 5.
-  EXPECT_NEAR(AreaOf(Stroke({kLine}, Dashed({0, 5}, 0, LineCap::kRound)).area), 2 * kPi, 1e-3);
-  // An odd pattern arrives here repeated to an even one; a dash around the corner follows it.
+  // Zero-length dashes with round caps: the dotted line, discs at 0, 5 and the end, as
+  // renderers draw it; round a closed path, no second disc where the end meets the start.
+  EXPECT_NEAR(AreaOf(Stroke({kLine}, Dashed({0, 5}, 0, LineCap::kRound)).area), 3 * kPi, 1e-2);
+  EXPECT_NEAR(AreaOf(Stroke({kSquare}, Dashed({0, 10}, 0, LineCap::kRound)).area), 4 * kPi, 1e-2);
+  // An odd pattern is repeated to an even one: "3" is "3 3", [0, 3], [6, 9].
+  EXPECT_NEAR(AreaOf(Stroke({kLine}, Dashed({3}, 0)).area), 12, 1e-6);
+  // A dash around the corner follows it.
   const Stroked corner = Stroke({kRightAngle}, Dashed({4, 4}, 0));
   EXPECT_NEAR(AreaOf(corner.area), 3 * 8, 1e-6);  // [0, 4], [8, 12], [16, 20]
 }
