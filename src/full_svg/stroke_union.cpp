@@ -102,11 +102,36 @@ bool UniteInSteps(const FixedOutline& pieces, FixedOutline& area) {
   return true;
 }
 
+// Exchanges x and y, reversing each contour so that it keeps its sense of turning.
+void ExchangeAxes(FixedOutline& outline) {
+  for (FixedContour& contour : outline) {
+    for (FixedPoint& point : contour) std::swap(point.X, point.Y);
+    std::reverse(contour.begin(), contour.end());
+  }
+}
+
+// The clipping library sweeps a line down the y axis, its cost the edges the line crosses at
+// each step: a long stroke across the drawing puts all its pieces (or every wave of a wavy
+// one) on the line at once, along it only a few. A wide stroke is swept with x and y
+// exchanged.
+bool IsWide(const FixedOutline& pieces) {
+  if (pieces.empty()) return false;
+  Box all = BoxOf(pieces, 0, pieces.size());
+  return all.maxX - all.minX > all.maxY - all.minY;
+}
+
 }  // namespace
 
-bool UniteStrokePieces(const FixedOutline& pieces, const std::vector<std::size_t>& runEnds,
+bool UniteStrokePieces(const FixedOutline& givenPieces, const std::vector<std::size_t>& runEnds,
                        FixedOutline& area) {
   area.clear();
+  const bool exchanged = IsWide(givenPieces);
+  FixedOutline exchangedPieces;
+  if (exchanged) {
+    exchangedPieces = givenPieces;
+    ExchangeAxes(exchangedPieces);
+  }
+  const FixedOutline& pieces = exchanged ? exchangedPieces : givenPieces;
   std::vector<std::size_t> firsts, lasts;
   std::vector<Box> boxes;
   std::size_t first = 0;
@@ -140,6 +165,7 @@ bool UniteStrokePieces(const FixedOutline& pieces, const std::vector<std::size_t
     area.insert(area.end(), united.begin(), united.end());
     i = next;
   }
+  if (exchanged) ExchangeAxes(area);
   return true;
 }
 
