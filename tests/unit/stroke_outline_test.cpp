@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "full_svg/area_operations.h"
 #include "support/coverage_checker.h"
 
 namespace korvane {
@@ -312,6 +313,50 @@ TEST(StrokeOutline, HostileStrokesEndQuickly) {
   EXPECT_TRUE(Stroke({kLine}, Style(0, LineJoin::kRound, LineCap::kRound)).area.empty());
   EXPECT_TRUE(Stroke({kLine}, Style(2, LineJoin::kRound, LineCap::kRound), Affine{0, 0, 0, 0, 1, 1})
                   .area.empty());
+}
+
+// Random sub-paths and styles with hostile values among them (not-a-number and infinite
+// coordinates, huge and tiny widths, limits below one, negative offsets, zero and
+// not-a-number dashes, singular and mirroring maps): every stroke ends with a result, and a
+// painted one is an area the nonzero rule fills exactly once.
+TEST(StrokeOutline, AnyInputEndsWithANormalisedAreaOrAReason) {
+  std::mt19937 random(11);
+  const std::vector<double> values = {0, 1, -3, 7.5, 1e-9, 1e9, 1e15, NAN, INFINITY, 0.5};
+  const auto pick = [&](const std::vector<double>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  std::uniform_real_distribution<double> coordinate(-20, 20);
+  for (int trial = 0; trial < 300; ++trial) {
+    SubpathList subpaths(1 + trial % 3);
+    for (Subpath& subpath : subpaths) {
+      subpath.closed = random() % 2 == 0;
+      const int points = static_cast<int>(random() % 6);
+      for (int i = 0; i < points; ++i) {
+        subpath.points.push_back(random() % 40 == 0
+                                     ? PointD{pick(values), 0}
+                                     : PointD{coordinate(random), coordinate(random)});
+        if (random() % 5 == 0) subpath.points.push_back(subpath.points.back());
+      }
+    }
+    StrokeStyle style = Style(random() % 10 == 0 ? pick(values) : 0.1 + trial % 7,
+                              static_cast<LineJoin>(random() % 3),
+                              static_cast<LineCap>(random() % 3), pick({0.5, 1, 4, 1e6}));
+    if (random() % 2 == 0) style.dashArray = {pick(values), pick(values), pick({0, 2, 3})};
+    style.dashOffset = pick({0, -7, 3.5, 1e12});
+    const Affine map = pick({0, 1, 2}) == 0 ? Affine{0, 0, 0, 0, 1, 1}
+                       : pick({0, 1}) == 0  ? Affine{-2, 0.5, 1, 3, 10, -4}
+                                            : Affine{};
+    const Stroked stroked = Stroke(subpaths, style, map, pick({0.01, 1e-9, 5}));
+    if (stroked.result != StrokeResult::kPainted &&
+        stroked.result != StrokeResult::kDashesDrawnSolid) {
+      EXPECT_TRUE(stroked.area.empty());
+      continue;
+    }
+    FixedOutline again;
+    ASSERT_TRUE(NormaliseArea(stroked.area, FillRule::kEvenOdd, again)) << "trial " << trial;
+    EXPECT_NEAR(AreaOf(again), AreaOf(stroked.area), 1e-6 * (1 + AreaOf(stroked.area)))
+        << "trial " << trial;
+  }
 }
 
 }  // namespace
