@@ -147,8 +147,14 @@ bool XmlPreparation::CheckCharacterReference(std::size_t at, std::size_t end, st
     if (digit < 0) break;
     code = std::min<std::uint64_t>(code * (hexadecimal ? 16 : 10) + digit, 0x110000);
   }
-  const std::string quoted =
-      text_.substr(at, std::min(i + 1, end) - at).substr(0, kQuotedReferenceBytes);
+  // Quoted up to its ';', the first byte that would not print, or the cut, whichever first.
+  std::string quoted;
+  for (std::size_t k = at; k < end && quoted.size() < kQuotedReferenceBytes; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text_[k]);
+    if (c <= ' ' || c >= 0x7F) break;
+    quoted += static_cast<char>(c);
+    if (c == ';') break;
+  }
   if (i == digitsStart || i >= end || text_[i] != ';')
     return Fail(at, "a character reference that is not a number: " + quoted);
   if (!IsXmlCharacter(static_cast<std::uint32_t>(code)))

@@ -89,6 +89,18 @@ TEST(TessellateShape, AFailedPolygonAddsNoTriangles) {
   EXPECT_TRUE(triangles.empty());
 }
 
+// GLU reports its errors, its memory running out among them, only through the error
+// callback; a coordinate beyond the range it takes is one that any drawing can show. (The
+// readers keep coordinates far inside it.)
+TEST(TessellateShape, AnErrorGluReportsFailsTheShape) {
+  Tessellator tessellator;
+  std::vector<PointD> triangles;
+  EXPECT_FALSE(tessellator.TessellateShape({{{0, 0}, {1e200, 0}, {0, 1}}}, triangles));
+  EXPECT_EQ(tessellator.failureReason.rfind("the tessellator failed: ", 0), 0u)
+      << tessellator.failureReason;
+  EXPECT_TRUE(triangles.empty());
+}
+
 struct TriangleCase {
   const char* name;
   Vertex3 a, b, c;

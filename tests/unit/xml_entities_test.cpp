@@ -133,6 +133,7 @@ TEST(XmlEntities, UnsafeOrBrokenDocumentsAreRefusedWithAReason) {
       {"wraps around", "<svg a=\"&#18446744073709551664;\"/>", "does not allow"},
       {"no digits", "<svg a=\"&#;\"/>", "not a number: &#;"},
       {"not closed", "<svg a=\"&#48 \"/>", "not a number"},
+      {"line end", "<svg>&#\n</svg>", "not a number: &#"},
       {"in an entity", "<!DOCTYPE svg [<!ENTITY z \"&#0;\">]><svg/>", "does not allow"},
   };
   for (const RefusedCase& c : cases) {
