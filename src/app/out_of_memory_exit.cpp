@@ -1,26 +1,22 @@
 #include "app/out_of_memory_exit.h"
 
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "app/conversion_run.h"
 #include "drawing/svg_loader.h"
 #include "geometry/clipping_failure.h"
+#include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 
 namespace korvane {
 
 namespace {
 
-// Read by the exit on whichever thread memory ran out; the exit can reach nothing else.
-const char* volatile gInputBeingConverted = nullptr;
-
-iovec Piece(const char* text) {
-  return iovec{const_cast<char*>(text), std::strlen(text)};
-}
+// The exit's one line, made before each conversion, since making it at the exit would need
+// memory; read on whichever thread memory ran out, which can reach nothing else.
+std::string gExitLine = std::string("Korvane: ") + kOutOfMemory + "\n";
 
 // Allocates nothing: the temporary output goes, one line says why, the process ends at once.
 [[noreturn]] void ExitOutOfMemory() {
@@ -29,10 +25,7 @@ iovec Piece(const char* text) {
   if (exiting.test_and_set())
     for (;;) pause();
   RemoveGuardedTemporary();
-  const char* input = gInputBeingConverted;
-  const iovec line[] = {Piece("Korvane: "), Piece(input != nullptr ? input : ""),
-                        Piece(input != nullptr ? ": " : ""), Piece(kOutOfMemory), Piece("\n")};
-  [[maybe_unused]] const ssize_t written = writev(STDERR_FILENO, line, 5);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, gExitLine.data(), gExitLine.size());
   _exit(kExitFailure);
 }
 
@@ -43,7 +36,9 @@ void PrepareOutOfMemoryExit() {
 }
 
 void NoteInputBeingConverted(const std::string& path) {
-  gInputBeingConverted = path.empty() ? nullptr : path.c_str();
+  // Escaped as every diagnostic is, so the line stays one line whatever the path holds.
+  gExitLine = "Korvane: " + (path.empty() ? std::string() : EscapeControlCharacters(path) + ": ") +
+              kOutOfMemory + "\n";
 }
 
 }  // namespace korvane

@@ -9,8 +9,8 @@ namespace korvane {
 // Installs the exit for the process. Call once, before any thread starts.
 void PrepareOutOfMemoryExit();
 
-// The input being converted, named by the exit's one line; the string must outlive its
-// conversion. Empty: no input is being converted.
+// The input being converted, named by the exit's one line. Empty: no input is being
+// converted. Call it only while no conversion thread runs.
 void NoteInputBeingConverted(const std::string& path);
 
 }  // namespace korvane
