@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -264,6 +265,41 @@ TEST(TessellateInPieces, GivesTheAreaOfTheUncutTriangulation) {
     meshed.triangles = triangles;
     EXPECT_TRUE(test::CoversVisibleAreas({original}, {meshed}, 5000, 1, test::FillRule::kOdd))
         << c.name;
+  }
+}
+
+// Random outlines against the whole triangulation: stars of random radii that cross each
+// other, and closed walks on a lattice that run back over their own edges, at the scale of a
+// drawing and near the coordinate limit.
+TEST(TessellateInPieces, RandomOutlinesGiveTheAreaOfTheUncutTriangulation) {
+  std::mt19937 random(7);
+  const auto uniform = [&random] { return random() / 4294967296.0; };
+  for (int round = 0; round < 6; ++round) {
+    const double scale = round % 2 == 0 ? 1e7 : 1e17;
+    FixedOutline outline;
+    for (int c = 0; c < 2; ++c) {
+      FixedContour& contour = outline.emplace_back();
+      double x = 0, y = 0;
+      for (int k = 0; k < 700; ++k) {
+        if (round < 4) {
+          const double angle = 2 * kPi * k / 700, radius = scale * (0.5 + 0.5 * uniform());
+          contour.emplace_back(std::llround(radius * std::cos(angle)),
+                               std::llround(radius * std::sin(angle)));
+        } else {
+          (uniform() < 0.5 ? x : y) += uniform() < 0.5 ? -1 : 1;
+          contour.emplace_back(std::llround(x * scale / 50), std::llround(y * scale / 50));
+        }
+      }
+    }
+    const Outline whole = FromFixed(outline);
+    ASSERT_TRUE(NeedsPieces(whole));
+    Tessellator tessellator;
+    std::vector<PointD> expected, triangles;
+    std::string reason;
+    ASSERT_TRUE(tessellator.TessellateShape(whole, expected));
+    ASSERT_TRUE(TessellateInPieces(whole, triangles, 3, reason));
+    EXPECT_NEAR(TriangleArea(triangles), TriangleArea(expected), 1e-6 * TriangleArea(expected))
+        << round;
   }
 }
 
