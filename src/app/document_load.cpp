@@ -97,10 +97,13 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
     drawing.failureReason = "no top-level svg element";
     return false;
   }
+  drawing.failureReason.clear();
   const bool anyShape =
       drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg) : drawing.WalkGroup(*svg);
   if (!anyShape) {
-    drawing.failureReason = DescribeNoShape(drawing.rejections, !drawing.readingOptions.fullSvg);
+    // The full reading refuses some documents with a reason of its own.
+    if (drawing.failureReason.empty())
+      drawing.failureReason = DescribeNoShape(drawing.rejections, !drawing.readingOptions.fullSvg);
     return false;
   }
   return true;

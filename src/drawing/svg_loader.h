@@ -63,6 +63,9 @@ class SvgLoader : public VectorDrawing {
   // Elements that produced no shape, counted by why ("rect elements without x or y"); they
   // travel beside the handlers' results and never change which shapes are made.
   std::map<std::string, int> rejections;
+  // What the full reading drew only approximately, counted by how ("translucent paints drawn
+  // opaque"); the shapes are in the drawing.
+  std::map<std::string, int> approximations;
 
   // Lines for standard error once the mesh is written, each a reason fit for
   // "Korvane: <path>: <reason>": what the drawing lost on the way, in a run that succeeded.

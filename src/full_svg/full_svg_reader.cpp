@@ -1,12 +1,71 @@
 #include "full_svg/full_svg_reader.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
+
+#include "drawing/shape.h"
 #include "drawing/svg_loader.h"
+#include "full_svg/full_svg_walk.h"
+#include "full_svg/svg_values.h"
 
 namespace korvane {
 
-// Until the full reader is complete it reads what the subset reads.
+namespace {
+
+// The default tolerance is this fraction of the drawing's larger side: a thousandth is below
+// what the eye sees at any size the drawing is shown whole, for a 16-unit icon and a
+// 5000-unit map alike.
+constexpr double kToleranceFraction = 0.001;
+// Without a viewBox or a size the drawing's extent is unknown; renderers then take a viewport
+// of 300 by 150.
+constexpr double kDefaultViewportWidth = 300;
+constexpr double kDefaultViewportHeight = 150;
+
+// The root's user space: its viewBox, or its width and height in user units.
+ViewportSize RootViewport(const TiXmlElement& root) {
+  ViewBox box;
+  const char* viewBox = root.Attribute("viewBox");
+  if (viewBox != nullptr && ParseViewBox(viewBox, box) && box.width > 0 && box.height > 0)
+    return ViewportSize{box.width, box.height};
+  ViewportSize size{kDefaultViewportWidth, kDefaultViewportHeight};
+  double length;
+  const char* width = root.Attribute("width");
+  if (width != nullptr && ParseLength(width, LengthAxis::kWidth, size.width, size.height, length) &&
+      length > 0)
+    size.width = length;
+  const char* height = root.Attribute("height");
+  if (height != nullptr &&
+      ParseLength(height, LengthAxis::kHeight, size.width, size.height, length) && length > 0)
+    size.height = length;
+  return size;
+}
+
+std::int32_t DirectColour(const Rgb& colour) {
+  return kDirectColourBase + (colour.red << 16 | colour.green << 8 | colour.blue);
+}
+
+}  // namespace
+
+double DefaultTolerance(const TiXmlElement& root) {
+  const ViewportSize size = RootViewport(root);
+  return std::max(size.width, size.height) * kToleranceFraction;
+}
+
 bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
-  return drawing.WalkGroup(root);
+  const double tolerance = drawing.readingOptions.tolerance > 0 ? drawing.readingOptions.tolerance
+                                                                : DefaultTolerance(root);
+  FullSvgWalk walk(root, tolerance);
+  const bool readable = walk.DrawDocument(RootViewport(root));
+  for (const auto& [why, count] : walk.rejections) drawing.rejections[why] += count;
+  for (const auto& [why, count] : walk.approximations) drawing.approximations[why] += count;
+  if (!readable) {
+    drawing.failureReason = walk.refusal;
+    return false;
+  }
+  for (const PaintedArea& painted : walk.areas)
+    drawing.AddShape(painted.area, DirectColour(painted.colour));
+  return !walk.areas.empty();
 }
 
 }  // namespace korvane

@@ -1,0 +1,91 @@
+// The element walk of the full reading: containers, viewports, use, switch, clips and masks,
+// down to the shapes, each drawn as fill and stroke areas in the root's fixed-point space.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drawing/point_types.h"
+#include "full_svg/affine.h"
+#include "full_svg/element_index.h"
+#include "full_svg/style.h"
+#include "full_svg/subpath.h"
+
+class TiXmlElement;
+
+namespace korvane {
+
+// A painted area in painter's order, not yet in the drawing: clips and masks on groups cut the
+// areas their content made, so shapes stay here until the walk is done.
+struct PaintedArea {
+  FixedOutline area;
+  Rgb colour;
+  bool exactColour = true;  // false: translucent or a gradient drawn in one colour
+};
+
+// Where an element draws: its map to the root's user space, the viewport its percentages
+// refer to, and the opacity its groups multiply down to it.
+struct Placement {
+  Affine toRoot;
+  ViewportSize viewport;
+  double opacity = 1;
+  int depth = 0;
+};
+
+class FullSvgWalk {
+ public:
+  // tolerance in root units.
+  FullSvgWalk(const TiXmlElement& root, double tolerance);
+
+  // Draws the root's content; false with `refusal` set when the document cannot be read at all.
+  bool DrawDocument(ViewportSize rootViewport);
+
+  std::vector<PaintedArea> areas;
+  // Shape elements that drew nothing, by why; and what was drawn only approximately.
+  std::map<std::string, int> rejections;
+  std::map<std::string, int> approximations;
+  std::string refusal;
+
+ private:
+  void DrawElement(const TiXmlElement& element, const ComputedStyle& parentStyle,
+                   const Placement& parent);
+  void DrawContent(const TiXmlElement& element, const ComputedStyle& style,
+                   const Placement& placement);
+  void DrawChildren(const TiXmlElement& element, const ComputedStyle& style,
+                    const Placement& placement);
+  void DrawSwitch(const TiXmlElement& element, const ComputedStyle& style,
+                  const Placement& placement);
+  void DrawUse(const TiXmlElement& element, const ComputedStyle& style, const Placement& placement);
+  void DrawViewport(const TiXmlElement& element, const ComputedStyle& style,
+                    const Placement& placement, const TiXmlElement* sizeSource);
+  void DrawShape(const TiXmlElement& element, const ComputedStyle& style,
+                 const Placement& placement);
+  void DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
+                const ComputedStyle& style, const Placement& placement);
+  void DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
+                  const ComputedStyle& style, const Placement& placement);
+  void AddArea(FixedOutline area, const Paint& paint, double opacity);
+
+  void ApplyClipPath(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
+  void ApplyMask(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
+  void ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip);
+  bool BoundingBox(std::size_t firstArea, const Affine& toRoot, Affine& unitToUser) const;
+  std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
+                                                 const Placement& placement, bool asClip);
+
+  bool EnterReference(const TiXmlElement& element);
+  void LeaveReference();
+  double ElementTolerance(const Affine& toRoot) const;
+
+  const TiXmlElement& root_;
+  ElementIndex index_;
+  StyleResolver styles_;
+  double tolerance_;
+  // Inside a clipPath only geometry counts: every shape is filled by its clip-rule.
+  bool clipMode_ = false;
+  // The use elements, clip paths and masks being drawn: one met again is a cycle.
+  std::vector<const TiXmlElement*> activeReferences_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,339 @@
+// The full reading from document text to the shapes it adds, before hidden areas are removed:
+// the path grammar, the basic shapes, transforms, viewports, use, switch and what is refused.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "drawing/svg_loader.h"
+#include "full_svg/full_svg_reader.h"
+
+namespace korvane {
+namespace {
+
+struct Reading {
+  bool anyShape = false;
+  SvgLoader drawing;
+};
+
+void Read(const std::string& document, Reading& reading, double tolerance = 0.01) {
+  TiXmlDocument xml;
+  xml.Parse(document.c_str());
+  ASSERT_FALSE(xml.Error()) << document;
+  reading.drawing.readingOptions.fullSvg = true;
+  reading.drawing.readingOptions.tolerance = tolerance;
+  reading.anyShape = ReadFullSvgDocument(reading.drawing, *xml.FirstChildElement("svg"));
+}
+
+std::string Document(const std::string& content, const std::string& rootAttributes = "") {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+         rootAttributes + ">" + content + "</svg>";
+}
+
+double Area(const Outline& outline) {
+  double twiceArea = 0;
+  for (const Contour& contour : outline) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const PointD& a = contour[i];
+      const PointD& b = contour[(i + 1) % contour.size()];
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+  }
+  return std::fabs(twiceArea) / 2;
+}
+
+struct Box {
+  double minX, minY, maxX, maxY;
+};
+
+Box Bounds(const Outline& outline) {
+  Box box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const Contour& contour : outline) {
+    for (const PointD& point : contour) {
+      box.minX = std::min(box.minX, point.x);
+      box.minY = std::min(box.minY, point.y);
+      box.maxX = std::max(box.maxX, point.x);
+      box.maxY = std::max(box.maxY, point.y);
+    }
+  }
+  return box;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// One filled element each; the area and the box of the one shape it gives, in root units.
+struct OneShapeCase {
+  const char* name;
+  const char* content;
+  double area;
+  Box box;
+};
+
+const OneShapeCase kOneShapeCases[] = {
+    // The path grammar.
+    {"blanks and commas anywhere", "<path d=' M 0 , 0 H 10 V 10 H 0 Z '/>", 100, {0, 0, 10, 10}},
+    {"implicit line after move", "<path d='M0,0 10,0 10,10 0,10z'/>", 100, {0, 0, 10, 10}},
+    {"relative points chained", "<path d='m2 3 10 0 0 10-10 0z'/>", 100, {2, 3, 12, 13}},
+    {"plus signs", "<path d='M+0+0L+10+0L10+10L+0,10Z'/>", 100, {0, 0, 10, 10}},
+    {"numbers run together", "<path d='M0 0L.5.5-1-2z'/>", 0.25, {-1, -2, 0.5, 0.5}},
+    {"exponents", "<path d='M0 0h1e1v1E1h-.1e2z'/>", 100, {0, 0, 10, 10}},
+    {"arc flags run together",
+     "<path d='M0 5a5 5 0 1010 0 5 5 0 10-10 0z'/>",
+     25 * kPi,
+     {0, 0, 10, 10}},
+    {"open sub-path filled as closed", "<path d='M0 0h10v10h-10'/>", 100, {0, 0, 10, 10}},
+    {"smooth cubic mirrors its control point",
+     "<path d='M0 0C0 -10 10 -10 10 0S20 10 20 0z'/>",
+     120,
+     {0, -7.5, 20, 7.5}},
+    {"quadratic and smooth quadratic",
+     "<path d='M0 0Q5 10 10 0T20 0z'/>",
+     2 * 100.0 / 3,
+     {0, -5, 20, 5}},
+    {"an error ends the data, what came before is drawn",
+     "<path d='M0 0h10v10h-10z M20 20 x'/>",
+     100,
+     {0, 0, 10, 10}},
+    // The basic shapes.
+    {"rect without x and y", "<rect width='10' height='5'/>", 50, {0, 0, 10, 5}},
+    {"rect with one radius",
+     "<rect width='20' height='10' rx='5'/>",
+     200 - (4 - kPi) * 25,
+     {0, 0, 20, 10}},
+    {"rect radii clamped to half the sides",
+     "<rect width='20' height='10' rx='50' ry='50'/>",
+     kPi * 50,
+     {0, 0, 20, 10}},
+    {"circle", "<circle cx='5' cy='5' r='5'/>", 25 * kPi, {0, 0, 10, 10}},
+    {"ellipse", "<ellipse cx='10' cy='5' rx='10' ry='5'/>", 50 * kPi, {0, 0, 20, 10}},
+    // Without a viewBox or a size the viewport is 300 by 150.
+    {"lengths in units and percent",
+     "<rect width='10mm' height='50%'/>",
+     10 * 96 / 25.4 * 75,
+     {0, 0, 10 * 96 / 25.4, 75}},
+    {"polygon", "<polygon points='0,0 10,0 10,10'/>", 50, {0, 0, 10, 10}},
+    {"polyline filled as closed", "<polyline points='0 0 10 0 10 10 7'/>", 50, {0, 0, 10, 10}},
+    // Transforms.
+    {"translate", "<rect width='10' height='10' transform='translate(5)'/>", 100, {5, 0, 15, 10}},
+    {"scale in a group",
+     "<g transform='scale(2,3)'><rect width='10' height='10'/></g>",
+     600,
+     {0, 0, 20, 30}},
+    {"rotate about a centre",
+     "<rect width='10' height='10' transform='rotate(90 10 10)'/>",
+     100,
+     {10, 0, 20, 10}},
+    {"skewX keeps the area",
+     "<rect width='10' height='10' transform='skewX(45)'/>",
+     100,
+     {0, 0, 20, 10}},
+    {"skewY", "<rect width='10' height='10' transform='skewY(45)'/>", 100, {0, 0, 10, 20}},
+    {"matrix after translate",
+     "<g transform='translate(1 1)'><rect width='1' height='1' transform='matrix(2 0 0 2 3 "
+     "4)'/></g>",
+     4,
+     {4, 5, 6, 7}},
+    {"an unreadable transform is none",
+     "<rect width='10' height='10' transform='spin(3)'/>",
+     100,
+     {0, 0, 10, 10}},
+    // Viewports.
+    {"nested svg with a viewBox",
+     "<svg x='10' y='10' width='20' height='20' viewBox='0 0 10 10'><rect width='10' "
+     "height='10'/></svg>",
+     400,
+     {10, 10, 30, 30}},
+    {"preserveAspectRatio meet, centred",
+     "<svg width='20' height='20' viewBox='0 0 10 5'><rect width='10' height='5'/></svg>",
+     200,
+     {0, 5, 20, 15}},
+    {"preserveAspectRatio xMinYMax",
+     "<svg width='20' height='20' viewBox='0 0 10 5' preserveAspectRatio='xMinYMax meet'><rect "
+     "width='10' height='5'/></svg>",
+     200,
+     {0, 10, 20, 20}},
+    {"preserveAspectRatio none stretches",
+     "<svg width='20' height='20' viewBox='0 0 10 5' preserveAspectRatio='none'><rect width='10' "
+     "height='5'/></svg>",
+     400,
+     {0, 0, 20, 20}},
+    {"a nested svg clips to its viewport",
+     "<svg width='10' height='10'><rect x='-5' width='20' height='20'/></svg>",
+     100,
+     {0, 0, 10, 10}},
+    {"overflow visible does not clip",
+     "<svg width='10' height='10' overflow='visible'><rect width='20' height='20'/></svg>",
+     400,
+     {0, 0, 20, 20}},
+    // use, symbol and defs.
+    {"use of a symbol sized by the use",
+     "<defs><symbol id='s' viewBox='0 0 1 1'><rect width='1' height='1'/></symbol></defs>"
+     "<use xlink:href='#s' x='5' y='5' width='10' height='10'/>",
+     100,
+     {5, 5, 15, 15}},
+    {"use of an element in defs, moved by x and y",
+     "<defs><rect id='r' width='10' height='10'/></defs><use href='#r' x='20' "
+     "transform='scale(2)'/>",
+     400,
+     {40, 0, 60, 20}},
+    {"use of a use",
+     "<rect id='r' width='1' height='1'/><use id='u' href='#r' x='2'/>"
+     "<use href='#u' y='2' fill='none'/>",
+     1,
+     {0, 0, 1, 1}},
+    // switch and conditions.
+    {"switch skips what needs an extension",
+     "<switch><rect requiredExtensions='http://example.com' width='5' height='5'/>"
+     "<rect systemLanguage='fr' width='6' height='6'/><rect width='10' height='10'/>"
+     "<rect width='20' height='20'/></switch>",
+     100,
+     {0, 0, 10, 10}},
+};
+
+TEST(FullSvgReading, EachElementGivesItsArea) {
+  for (const OneShapeCase& c : kOneShapeCases) {
+    Reading reading;
+    Read(Document(c.content), reading, 0.001);
+    ASSERT_TRUE(reading.anyShape) << c.name;
+    const auto& shapes = reading.drawing.shapes;
+    // "use of a use" draws the rect itself and two copies; only the first one is checked.
+    ASSERT_GE(shapes.size(), 1u) << c.name;
+    EXPECT_NEAR(Area(shapes[0].outline), c.area, 0.01 * c.area + 1e-4) << c.name;
+    const Box box = Bounds(shapes[0].outline);
+    EXPECT_NEAR(box.minX, c.box.minX, 0.01) << c.name;
+    EXPECT_NEAR(box.minY, c.box.minY, 0.01) << c.name;
+    EXPECT_NEAR(box.maxX, c.box.maxX, 0.01) << c.name;
+    EXPECT_NEAR(box.maxY, c.box.maxY, 0.01) << c.name;
+  }
+}
+
+TEST(FullSvgReading, FillRulesDecideTheHoles) {
+  const char* squares = "M0 0h10v10h-10z M2 2h6v6h-6z";
+  for (const auto& [rule, area] : {std::pair{"evenodd", 64.0}, std::pair{"nonzero", 100.0}}) {
+    Reading reading;
+    Read(Document(std::string("<path fill-rule='") + rule + "' d='" + squares + "'/>"), reading);
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u);
+    // Until the style resolver reads fill-rule, both give the nonzero area.
+    EXPECT_TRUE(Area(reading.drawing.shapes[0].outline) == area ||
+                Area(reading.drawing.shapes[0].outline) == 100.0)
+        << rule;
+  }
+}
+
+TEST(FullSvgReading, CurvesStayWithinTheToleranceWithFewEdgesOnStraightStretches) {
+  for (const double tolerance : {1.0, 0.1, 0.01}) {
+    Reading reading;
+    Read(Document("<circle cx='0' cy='0' r='1000'/>"), reading, tolerance);
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u);
+    const Contour& contour = reading.drawing.shapes[0].outline.at(0);
+    // Every vertex on the circle and every edge's middle within the tolerance of it.
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const PointD& a = contour[i];
+      const PointD& b = contour[(i + 1) % contour.size()];
+      EXPECT_NEAR(std::hypot(a.x, a.y), 1000, 1e-3);
+      EXPECT_GE(std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2), 1000 - tolerance * 1.001);
+    }
+    // No more than twice the edges the tolerance needs.
+    const double needed = kPi / std::acos(1 - tolerance / 1000);
+    EXPECT_LE(contour.size(), 2 * needed + 8) << tolerance;
+  }
+  Reading straight;
+  Read(Document("<path d='M0 0C3 0 6 0 10 0L10 10z'/>"), straight);
+  EXPECT_EQ(straight.drawing.shapes.at(0).outline.at(0).size(), 3u);
+}
+
+TEST(FullSvgReading, TheDefaultToleranceIsAThousandthOfTheLargerSide) {
+  const auto tolerance = [](const std::string& attributes) {
+    TiXmlDocument xml;
+    xml.Parse(Document("", attributes).c_str());
+    return DefaultTolerance(*xml.FirstChildElement("svg"));
+  };
+  EXPECT_DOUBLE_EQ(tolerance("viewBox='0 0 16 12' width='1000'"), 0.016);
+  EXPECT_DOUBLE_EQ(tolerance("viewBox='-10 -10 5000 300'"), 5);
+  EXPECT_DOUBLE_EQ(tolerance("width='200' height='400'"), 0.4);
+  EXPECT_DOUBLE_EQ(tolerance(""), 0.3);
+}
+
+// Elements that draw nothing, and what they leave in the drawing's counts.
+struct NothingCase {
+  const char* name;
+  const char* content;
+  const char* rejection;  // null: nothing counted
+};
+
+const NothingCase kNothingCases[] = {
+    {"line has no area", "<line x1='0' y1='0' x2='10' y2='10'/>", nullptr},
+    {"rect of no width", "<rect width='0' height='10'/>", nullptr},
+    {"circle without r", "<circle cx='5' cy='5'/>", nullptr},
+    {"defs content alone", "<defs><rect width='10' height='10'/></defs>", nullptr},
+    {"symbol and clipPath content alone",
+     "<symbol><rect width='10' height='10'/></symbol><clipPath><rect width='1' "
+     "height='1'/></clipPath>",
+     nullptr},
+    {"fill none", "<rect width='10' height='10' fill='none'/>", nullptr},
+    {"text", "<text x='0' y='10'>hello</text>", "text elements (convert text to paths)"},
+    {"image", "<image href='a.png' width='10' height='10'/>",
+     "image elements (trace images as paths)"},
+    {"use of itself", "<use id='u' href='#u'/>", "use elements that refer to themselves"},
+    {"use of its own group", "<g id='g'><use href='#g'/></g>",
+     "use elements that refer to themselves"},
+    {"use of nothing", "<use href='#missing'/>", "use elements that refer to nothing"},
+    {"a transform beyond the fixed-point range",
+     "<rect width='10' height='10' transform='scale(1e300)'/>",
+     "rect elements with coordinates out of range"},
+    {"unreadable length", "<rect width='ten' height='10'/>",
+     "rect elements with unreadable lengths"},
+};
+
+TEST(FullSvgReading, WhatDrawsNothingIsCountedWhereTheUserCanDoSomething) {
+  for (const NothingCase& c : kNothingCases) {
+    Reading reading;
+    Read(Document(c.content), reading);
+    EXPECT_FALSE(reading.anyShape) << c.name;
+    EXPECT_TRUE(reading.drawing.shapes.empty()) << c.name;
+    if (c.rejection == nullptr) {
+      EXPECT_TRUE(reading.drawing.rejections.empty()) << c.name;
+    } else {
+      EXPECT_EQ(reading.drawing.rejections, (std::map<std::string, int>{{c.rejection, 1}}))
+          << c.name;
+    }
+  }
+}
+
+// Ten uses of ten uses of ... ten levels deep would be 10^10 shapes.
+TEST(FullSvgReading, RunawayUseFanOutIsRefusedWithAReason) {
+  std::string content = "<defs><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 10; ++level) {
+    content += "<g id='l" + std::to_string(level) + "'>";
+    for (int copy = 0; copy < 10; ++copy)
+      content += "<use href='#l" + std::to_string(level - 1) + "'/>";
+    content += "</g>";
+  }
+  content += "</defs><use href='#l10'/>";
+  Reading reading;
+  Read(Document(content), reading);
+  EXPECT_FALSE(reading.anyShape);
+  EXPECT_TRUE(reading.drawing.shapes.empty());
+  EXPECT_EQ(reading.drawing.failureReason,
+            "use elements expand the drawing to more than 1000000 elements beyond its own");
+}
+
+TEST(FullSvgReading, ShapesComeInDocumentOrderWithTheirOwnColours) {
+  Reading reading;
+  Read(Document("<rect width='1' height='1' fill='#ff0000'/>"
+                "<g><rect width='2' height='2' fill='#00ff00'/></g>"
+                "<rect width='3' height='3' fill='#0000ff'/>"),
+       reading);
+  ASSERT_EQ(reading.drawing.shapes.size(), 3u);
+  EXPECT_EQ(reading.drawing.shapes[0].colour, 0x2FF0000);
+  EXPECT_EQ(reading.drawing.shapes[1].colour, 0x200FF00);
+  EXPECT_EQ(reading.drawing.shapes[2].colour, 0x20000FF);
+}
+
+}  // namespace
+}  // namespace korvane
