@@ -125,7 +125,9 @@ FixedOutline RectangleArea(double x, double y, double width, double height, cons
     if (inRange) contour.push_back(ToFixed(mapped));
   }
   if (!inRange) return {};
-  return NormaliseArea(FixedOutline{contour}, FillRule::kNonZero);
+  FixedOutline area;
+  if (!NormaliseArea(FixedOutline{contour}, FillRule::kNonZero, area)) inRange = false;
+  return area;
 }
 
 FixedOutline SubtractArea(const FixedOutline& from, const FixedOutline& removed) {
@@ -359,7 +361,11 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
     ++rejections[OutOfRangePhrase(element.ValueStr())];
     return;
   }
-  FixedOutline area = NormaliseArea(contours, clipMode_ ? style.clipRule : style.fillRule);
+  FixedOutline area;
+  if (!NormaliseArea(contours, clipMode_ ? style.clipRule : style.fillRule, area)) {
+    ++rejections[OutOfRangePhrase(element.ValueStr())];
+    return;
+  }
   if (area.empty()) return;
   AddArea(std::move(area), style.fill, placement.opacity * style.fillOpacity);
 }
@@ -399,9 +405,19 @@ void FullSvgWalk::AddArea(FixedOutline area, const Paint& paint, double opacity)
   areas.push_back(std::move(painted));
 }
 
+// Every input here has its fixed-point form, so the library refuses only when it fails; the
+// first area then stands unchanged (a clip not applied rather than a shape lost) and counts.
+FixedOutline FullSvgWalk::Combined(AreaOperation operation, const FixedOutline& first,
+                                   const FixedOutline& second) {
+  FixedOutline result;
+  if (operation(first, second, result)) return result;
+  ++approximations["clips and masks the clipping library could not apply"];
+  return first;
+}
+
 void FullSvgWalk::ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip) {
   for (std::size_t i = firstArea; i < areas.size(); ++i)
-    areas[i].area = IntersectAreas(areas[i].area, clip);
+    areas[i].area = Combined(IntersectAreas, areas[i].area, clip);
   areas.erase(std::remove_if(areas.begin() + static_cast<std::ptrdiff_t>(firstArea), areas.end(),
                              [](const PaintedArea& painted) { return painted.area.empty(); }),
               areas.end());
@@ -478,7 +494,7 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
   }
   FixedOutline clip;
   for (const PaintedArea& painted : DrawReferencedContent(*clipPath, clipPlacement, true))
-    clip = UniteAreas(clip, painted.area);
+    clip = Combined(UniteAreas, clip, painted.area);
   LeaveReference();
   ClipAreasFrom(firstArea, clip);
 }
@@ -537,13 +553,13 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
   for (const PaintedArea& painted : DrawReferencedContent(*mask, contentPlacement, false)) {
     if (!painted.exactColour || !IsBlackOrWhite(painted.colour)) approximated = true;
     if (Luminance(painted.colour) >= kMaskLuminanceThreshold)
-      passing = UniteAreas(passing, painted.area);
+      passing = Combined(UniteAreas, passing, painted.area);
     else
       passing = SubtractArea(passing, painted.area);
   }
   LeaveReference();
   if (approximated) ++approximations["masks drawn as clips of their light shapes"];
-  ClipAreasFrom(firstArea, inRange ? IntersectAreas(passing, region) : passing);
+  ClipAreasFrom(firstArea, inRange ? Combined(IntersectAreas, passing, region) : passing);
 }
 
 }  // namespace korvane

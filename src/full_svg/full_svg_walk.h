@@ -70,6 +70,9 @@ class FullSvgWalk {
   void ApplyClipPath(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
   void ApplyMask(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
   void ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip);
+  using AreaOperation = bool (*)(const FixedOutline&, const FixedOutline&, FixedOutline&);
+  FixedOutline Combined(AreaOperation operation, const FixedOutline& first,
+                        const FixedOutline& second);
   bool BoundingBox(std::size_t firstArea, const Affine& toRoot, Affine& unitToUser) const;
   std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
                                                  const Placement& placement, bool asClip);

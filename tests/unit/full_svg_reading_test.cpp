@@ -218,10 +218,7 @@ TEST(FullSvgReading, FillRulesDecideTheHoles) {
     Reading reading;
     Read(Document(std::string("<path fill-rule='") + rule + "' d='" + squares + "'/>"), reading);
     ASSERT_EQ(reading.drawing.shapes.size(), 1u);
-    // Until the style resolver reads fill-rule, both give the nonzero area.
-    EXPECT_TRUE(Area(reading.drawing.shapes[0].outline) == area ||
-                Area(reading.drawing.shapes[0].outline) == 100.0)
-        << rule;
+    EXPECT_EQ(Area(reading.drawing.shapes[0].outline), area) << rule;
   }
 }
 
