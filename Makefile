@@ -123,6 +123,8 @@ bench: deps
 	  --generator $(RELEASE)/bench/generate_drawing --floor $(RELEASE)/bench/floor_run --dir $(BENCH)
 	python3 bench/run_contour_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_contour --dir $(BENCH)
+	python3 bench/run_reading_bench.py --binary $(RELEASE)/Korvane \
+	  --generator $(RELEASE)/bench/generate_drawing --corpus tests/corpus --dir $(BENCH)
 	$(RELEASE)/bench/stroke_outline_bench
 
 clean:

@@ -143,9 +143,18 @@ std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText) {
   return reasons;
 }
 
-// The subset's lines for a drawing that lost shapes; the full reading reports its own.
+// The lines for a drawing that lost shapes; the full reading also says what it drew only
+// approximately, and its elements read are counted by the reader (a shape element may give a
+// fill and a stroke).
 void ReportLosses(SvgLoader& drawing, const std::string& documentText) {
-  if (drawing.readingOptions.fullSvg) return;
+  if (drawing.readingOptions.fullSvg) {
+    if (!drawing.rejections.empty())
+      drawing.warnings.push_back(
+          DescribeSkippedElements(drawing.rejections, drawing.shapeElementsRead, false));
+    if (!drawing.approximations.empty())
+      drawing.warnings.push_back(DescribeApproximations(drawing.approximations));
+    return;
+  }
   if (!drawing.rejections.empty()) {
     drawing.warnings.push_back(
         DescribeSkippedElements(drawing.rejections, drawing.shapes.size(), true));

@@ -66,6 +66,10 @@ std::string DescribeSkippedElements(const std::map<std::string, int>& rejections
                   rejections, subsetHints);
 }
 
+std::string DescribeApproximations(const std::map<std::string, int>& approximations) {
+  return "drawn approximately" + DescribeCounts(approximations);
+}
+
 std::string DescribeEmptyMesh(const std::map<std::string, int>& reasons, bool subsetHints) {
   return WithHint("no triangles written" + DescribeCounts(reasons), reasons, subsetHints);
 }

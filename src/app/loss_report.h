@@ -23,6 +23,10 @@ std::string DescribeSkippedElements(const std::map<std::string, int>& rejections
 // "no triangles written (<counts>)", the counts of kNoClosedSubPath and the others.
 std::string DescribeEmptyMesh(const std::map<std::string, int>& reasons, bool subsetHints);
 
+// "drawn approximately (<counts>)": what the full reading drew opaque, in one colour or as a
+// clip of its light shapes.
+std::string DescribeApproximations(const std::map<std::string, int>& approximations);
+
 // For reasons that are forms of SVG the subset does not read: "; --full-svg reads them, or"
 // and what to change in the drawing. Empty when no reason has such a fix.
 std::string SubsetHint(const std::map<std::string, int>& reasons);

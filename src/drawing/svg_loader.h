@@ -66,6 +66,8 @@ class SvgLoader : public VectorDrawing {
   // What the full reading drew only approximately, counted by how ("translucent paints drawn
   // opaque"); the shapes are in the drawing.
   std::map<std::string, int> approximations;
+  // Shape elements the full reading drew (the subset counts its shapes instead).
+  std::size_t shapeElementsRead = 0;
 
   // Lines for standard error once the mesh is written, each a reason fit for
   // "Korvane: <path>: <reason>": what the drawing lost on the way, in a run that succeeded.

@@ -59,6 +59,7 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
   const bool readable = walk.DrawDocument(RootViewport(root));
   for (const auto& [why, count] : walk.rejections) drawing.rejections[why] += count;
   for (const auto& [why, count] : walk.approximations) drawing.approximations[why] += count;
+  drawing.shapeElementsRead += walk.shapeElementsRead;
   if (!readable) {
     drawing.failureReason = walk.refusal;
     return false;

@@ -347,6 +347,7 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
     return;
   }
   const SubpathList subpaths = flattener.TakeSubpaths();
+  if (!clipMode_) ++shapeElementsRead;
   if (subpaths.empty()) return;
   DrawFill(element, subpaths, style, placement);
   if (!clipMode_) DrawStroke(element, subpaths, style, placement);

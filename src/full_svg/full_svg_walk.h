@@ -45,6 +45,7 @@ class FullSvgWalk {
   // Shape elements that drew nothing, by why; and what was drawn only approximately.
   std::map<std::string, int> rejections;
   std::map<std::string, int> approximations;
+  std::size_t shapeElementsRead = 0;
   std::string refusal;
 
  private:

@@ -314,8 +314,14 @@ std::string CheckTriangleLine(const std::string& line) {
   return "";
 }
 
-std::string CheckConversion(const std::string& documentBytes) {
+std::string CheckConversion(const std::string& inputBytes) {
   SvgLoader drawing;
+  // An odd first byte chooses the full reading and is not part of the document; every XML
+  // document begins with an even byte ('<', a blank, a byte-order mark), so those keep the
+  // subset reading they always had.
+  const bool fullReading = !inputBytes.empty() && (inputBytes[0] & 1) != 0;
+  drawing.readingOptions.fullSvg = fullReading;
+  const std::string documentBytes = fullReading ? inputBytes.substr(1) : inputBytes;
   if (!drawing.LoadFromText(documentBytes)) return CheckFailure(drawing);
   if (!drawing.failureReason.empty()) return "a successful conversion with a failure reason";
   if (drawing.shapes.empty()) return "a successful conversion without a shape";

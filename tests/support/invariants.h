@@ -10,8 +10,8 @@ namespace korvane::test {
 
 // The whole conversion of a file's bytes, as the command line runs it: a success writes only
 // well-formed LDraw lines of non-degenerate triangles; a failure gives one line of reason and
-// leaves nothing to write.
-std::string CheckConversion(const std::string& documentBytes);
+// leaves nothing to write. An odd first byte chooses the full reading of the bytes after it.
+std::string CheckConversion(const std::string& inputBytes);
 
 // The path data interpreter on the bytes as one NUL-terminated "d" text.
 std::string CheckPathData(const std::string& dataBytes);
