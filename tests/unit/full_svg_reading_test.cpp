@@ -256,6 +256,56 @@ TEST(FullSvgReading, TheDefaultToleranceIsAThousandthOfTheLargerSide) {
   EXPECT_DOUBLE_EQ(tolerance(""), 0.3);
 }
 
+// Clips and masks cut what the element (or the group) drew, in its user space.
+struct ClipCase {
+  const char* name;
+  const char* content;
+  double area;
+  const char* approximation;  // null: nothing approximated
+};
+
+const ClipCase kClipCases[] = {
+    {"clip-path of a rect by a circle",
+     "<clipPath id='c'><circle cx='0' cy='0' r='10'/></clipPath>"
+     "<rect width='20' height='20' clip-path='url(#c)'/>",
+     25 * kPi, nullptr},
+    {"clip-path on a group, the clip under its own transform",
+     "<clipPath id='c' transform='translate(5 5)'><rect width='5' height='5'/></clipPath>"
+     "<g clip-path='url(#c)'><rect width='20' height='20'/></g>",
+     25, nullptr},
+    {"clip-rule evenodd cuts the clip's hole",
+     "<clipPath id='c'><path clip-rule='evenodd' d='M0 0h10v10h-10z M2 2h6v6h-6z'/></clipPath>"
+     "<rect width='20' height='20' clip-path='url(#c)'/>",
+     64, nullptr},
+    {"clipPathUnits objectBoundingBox",
+     "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' "
+     "height='0.5'/></clipPath>"
+     "<rect x='10' y='10' width='20' height='20' clip-path='url(#c)'/>",
+     100, nullptr},
+    {"a mask of a white square with a black hole",
+     "<mask id='m'><rect width='10' height='10' fill='#fff'/><rect x='2' y='2' width='6' "
+     "height='6' fill='black'/></mask>"
+     "<rect width='20' height='20' mask='url(#m)'/>",
+     64, nullptr},
+    {"a grey mask is approximated by its light shapes",
+     "<mask id='m'><rect width='10' height='10' fill='#ccc'/></mask>"
+     "<rect width='20' height='20' mask='url(#m)'/>",
+     100, "masks drawn as clips of their light shapes"},
+};
+
+TEST(FullSvgReading, ClipsAndMasksCutWhatTheElementDrew) {
+  for (const ClipCase& c : kClipCases) {
+    Reading reading;
+    Read(Document(c.content, "viewBox='0 0 100 100'"), reading, 0.001);
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << c.name;
+    EXPECT_NEAR(Area(reading.drawing.shapes[0].outline), c.area, 0.01 * c.area) << c.name;
+    if (c.approximation == nullptr)
+      EXPECT_TRUE(reading.drawing.approximations.empty()) << c.name;
+    else
+      EXPECT_EQ(reading.drawing.approximations.count(c.approximation), 1u) << c.name;
+  }
+}
+
 // Elements that draw nothing, and what they leave in the drawing's counts.
 struct NothingCase {
   const char* name;
