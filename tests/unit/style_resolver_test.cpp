@@ -357,7 +357,7 @@ TEST(StyleResolver, WhatInheritsAndWhatDoesNot) {
 // The fixture of the fidelity test: every square but the background is lime when the
 // cascade is right.
 TEST(StyleResolver, SpecificityFixtureIsLimeEverywhere) {
-  TiXmlDocument document(KORVANE_FIXTURE_DIR "/full_svg/css_specificity.svg");
+  TiXmlDocument document(KORVANE_FIXTURE_DIR "/full_svg/css_cascade.svg");
   ASSERT_TRUE(document.LoadFile());
   const TiXmlElement& root = *document.RootElement();
   const ElementIndex index(root);
