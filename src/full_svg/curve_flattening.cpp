@@ -129,7 +129,8 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
 void CurveFlattener::Close() {
   if (current_.points.empty()) return;
   current_.closed = true;
-  if (current_.points.size() > 1) subpaths_.push_back(std::move(current_));
+  // Even a lone point closed by Z is kept: a round or square cap draws it as a dot.
+  subpaths_.push_back(std::move(current_));
   current_ = Subpath{};
   currentPoint_ = subpathStart_;
 }

@@ -356,7 +356,8 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
 // Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
 void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
                            const ComputedStyle& style, const Placement& placement) {
-  if (!clipMode_ && (!style.fill.painted || style.fillOpacity <= 0)) return;
+  const double opacity = placement.opacity * style.fillOpacity * style.fill.alpha;
+  if (!clipMode_ && (!style.fill.painted || !(opacity > 0))) return;
   FixedOutline contours;
   if (!ToRootContours(subpaths, placement.toRoot, contours)) {
     ++rejections[OutOfRangePhrase(element.ValueStr())];
@@ -368,12 +369,13 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
     return;
   }
   if (area.empty()) return;
-  AddArea(std::move(area), style.fill, placement.opacity * style.fillOpacity);
+  AddArea(std::move(area), style.fill, opacity);
 }
 
 void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
                              const ComputedStyle& style, const Placement& placement) {
-  if (!style.stroke.painted || style.strokeOpacity <= 0 || !(style.strokeWidth > 0)) return;
+  const double opacity = placement.opacity * style.strokeOpacity * style.stroke.alpha;
+  if (!style.stroke.painted || !(opacity > 0) || !(style.strokeWidth > 0)) return;
   StrokeStyle stroke;
   stroke.width = style.strokeWidth;
   stroke.join = style.lineJoin;
@@ -382,13 +384,24 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   stroke.dashArray = style.dashArray;
   stroke.dashOffset = style.dashOffset;
   FixedOutline area;
-  if (OutlineStroke(subpaths, stroke, placement.toRoot, tolerance_, area) ==
-      StrokeResult::kOutOfRange) {
-    ++rejections[OutOfRangePhrase(element.ValueStr())];
-    return;
+  switch (OutlineStroke(subpaths, stroke, placement.toRoot, tolerance_, area)) {
+    case StrokeResult::kPainted:
+      break;
+    case StrokeResult::kDashesDrawnSolid:
+      ++approximations["dashed strokes drawn solid (too many dashes)"];
+      break;
+    case StrokeResult::kOutOfRange:
+      ++rejections[OutOfRangePhrase(element.ValueStr())];
+      return;
+    case StrokeResult::kTooWide:
+      ++approximations["strokes far wider than their path's detail left off"];
+      return;
+    case StrokeResult::kFailed:
+      ++approximations["strokes the clipping library could not outline left off"];
+      return;
   }
   if (area.empty()) return;
-  AddArea(std::move(area), style.stroke, placement.opacity * style.strokeOpacity);
+  AddArea(std::move(area), style.stroke, opacity);
 }
 
 void FullSvgWalk::AddArea(FixedOutline area, const Paint& paint, double opacity) {
