@@ -58,12 +58,7 @@ std::string Number(double value) {
 int Compare(const std::string& clientPath, const std::string& drawingPath,
             const std::string& differencePath) {
   Picture client, drawing;
-  if (!ReadPicture(clientPath, client) || !ReadPicture(drawingPath, drawing)) return 1;
-  if (client.width != drawing.width || client.height != drawing.height) {
-    std::printf("the pictures differ in size: %dx%d and %dx%d\n", client.width, client.height,
-                drawing.width, drawing.height);
-    return 1;
-  }
+  if (!ReadPicturesOfOneSize(clientPath, drawingPath, client, drawing)) return 1;
   Picture difference = drawing;
   const std::uint32_t marked = Pixel(kMagenta);
   long compared = 0, differing = 0;

@@ -130,12 +130,7 @@ bool ColoursAgree(std::uint32_t first, std::uint32_t second) {
 int Compare(const std::string& meshPath, const std::string& drawingPath, double minimum,
             const std::string& differencePath) {
   Picture mesh, drawing;
-  if (!ReadPicture(meshPath, mesh) || !ReadPicture(drawingPath, drawing)) return 1;
-  if (mesh.width != drawing.width || mesh.height != drawing.height) {
-    std::printf("the pictures differ in size: %dx%d and %dx%d\n", mesh.width, mesh.height,
-                drawing.width, drawing.height);
-    return 1;
-  }
+  if (!ReadPicturesOfOneSize(meshPath, drawingPath, mesh, drawing)) return 1;
   Picture difference = drawing;
   long compared = 0, agreeing = 0;
   for (int y = kEdgeRadius; y < drawing.height - kEdgeRadius; ++y)

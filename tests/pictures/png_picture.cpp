@@ -34,6 +34,15 @@ bool WritePicture(const std::string& path, const Picture& picture) {
   return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
 }
 
+bool ReadPicturesOfOneSize(const std::string& firstPath, const std::string& secondPath,
+                           Picture& first, Picture& second) {
+  if (!ReadPicture(firstPath, first) || !ReadPicture(secondPath, second)) return false;
+  if (first.width == second.width && first.height == second.height) return true;
+  std::printf("the pictures differ in size: %dx%d and %dx%d\n", first.width, first.height,
+              second.width, second.height);
+  return false;
+}
+
 std::array<unsigned char, 4> Bytes(std::uint32_t rgba) {
   std::array<unsigned char, 4> bytes;
   std::memcpy(bytes.data(), &rgba, bytes.size());

@@ -18,6 +18,11 @@ struct Picture {
 bool ReadPicture(const std::string& path, Picture& picture);
 bool WritePicture(const std::string& path, const Picture& picture);
 
+// Reads two pictures that are to be compared pixel by pixel; false, said on standard output,
+// when they differ in size.
+bool ReadPicturesOfOneSize(const std::string& firstPath, const std::string& secondPath,
+                           Picture& first, Picture& second);
+
 // The pixel's four bytes in file order: red, green, blue, alpha.
 std::array<unsigned char, 4> Bytes(std::uint32_t rgba);
 std::uint32_t Pixel(const std::array<unsigned char, 4>& bytes);
