@@ -1,5 +1,7 @@
 #include "geometry/parallel_chunks.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -23,7 +25,17 @@ constexpr std::size_t kMinItemsPerThread = 32;
 }  // namespace
 
 unsigned MachineThreadCount() {
-  return std::max(1u, std::thread::hardware_concurrency());
+  // hardware_concurrency counts the machine's processors, not the ones this process may use:
+  // under taskset or in a container with a narrow cpuset it would start threads that only
+  // wait for each other. The set is sized for every processor the kernel may report.
+  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t processors = std::max<std::size_t>(machine, CPU_SETSIZE);
+  cpu_set_t* allowed = CPU_ALLOC(processors);
+  if (allowed == nullptr) return machine;
+  const std::size_t size = CPU_ALLOC_SIZE(processors);
+  const int count = sched_getaffinity(0, size, allowed) == 0 ? CPU_COUNT_S(size, allowed) : 0;
+  CPU_FREE(allowed);
+  return count > 0 ? static_cast<unsigned>(count) : machine;
 }
 
 void ForEachChunk(std::size_t count, unsigned threadCount,

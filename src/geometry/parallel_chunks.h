@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-// The number of threads the machine can run at once, at least 1.
+// The number of processors this process may run on (its affinity mask), at least 1.
 unsigned MachineThreadCount();
 
 // Calls work(begin, end) for consecutive ranges that together cover 0 .. count, on up to
