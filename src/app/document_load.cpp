@@ -82,9 +82,15 @@ constexpr std::size_t kParserPadding = 8;
 
 // Parses and walks; the document tree, several times the size of the text, is gone before
 // the geometry needs its memory.
-bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
-  std::string parserText =
-      documentText.find('\r') == std::string::npos ? documentText : NormaliseLineEnds(documentText);
+bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
+  std::string parserText;
+  if (documentText.find('\r') == std::string::npos) {
+    // Room for the padding first, so the text is copied once and not again to grow it.
+    parserText.reserve(documentText.size() + kParserPadding);
+    parserText = documentText;
+  } else {
+    parserText = NormaliseLineEnds(documentText);
+  }
   parserText.append(kParserPadding, '\0');
   TiXmlDocument document;
   document.Parse(parserText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
@@ -98,8 +104,8 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText) {
     return false;
   }
   drawing.failureReason.clear();
-  const bool anyShape =
-      drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg) : drawing.WalkGroup(*svg);
+  const bool anyShape = drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg)
+                                                       : drawing.WalkGroup(*svg, threadCount);
   if (!anyShape) {
     // The full reading refuses some documents with a reason of its own.
     if (drawing.failureReason.empty())
@@ -118,10 +124,10 @@ bool HasTriangles(const std::vector<Shape>& shapes) {
 // Why every shape of a drawing gave no triangle, shape by shape. Hidden-area removal has
 // replaced the outlines that would tell, so the document is read once more; this happens
 // only for a drawing whose mesh is empty.
-std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText) {
+std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText, unsigned threadCount) {
   SvgLoader original;
   std::map<std::string, int> reasons;
-  if (!ReadShapes(original, documentText)) return reasons;
+  if (!ReadShapes(original, documentText, threadCount)) return reasons;
   const std::size_t last = original.shapes.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
     // Only a path closes no sub-path; every other element gives one contour.
@@ -146,7 +152,7 @@ std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText) {
 // The lines for a drawing that lost shapes; the full reading also says what it drew only
 // approximately, and its elements read are counted by the reader (a shape element may give a
 // fill and a stroke).
-void ReportLosses(SvgLoader& drawing, const std::string& documentText) {
+void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
   if (drawing.readingOptions.fullSvg) {
     if (!drawing.rejections.empty())
       drawing.warnings.push_back(
@@ -160,7 +166,8 @@ void ReportLosses(SvgLoader& drawing, const std::string& documentText) {
         DescribeSkippedElements(drawing.rejections, drawing.shapes.size(), true));
   }
   if (!HasTriangles(drawing.shapes))
-    drawing.warnings.push_back(DescribeEmptyMesh(ExplainEmptyMesh(documentText), true));
+    drawing.warnings.push_back(
+        DescribeEmptyMesh(ExplainEmptyMesh(documentText, threadCount), true));
 }
 
 }  // namespace
@@ -213,10 +220,10 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 }
 
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
-  if (!ReadShapes(*this, documentText)) return false;
+  if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
   if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
   if (!TessellateAll(stages.threadCount)) return false;
-  ReportLosses(*this, documentText);
+  ReportLosses(*this, documentText, stages.threadCount);
   return true;
 }
 

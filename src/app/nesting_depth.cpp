@@ -25,7 +25,11 @@ std::size_t FindTagEnd(const std::string& text, std::size_t from, std::size_t& a
   for (std::size_t i = from; i < text.size(); ++i) {
     const char c = text[i];
     if (quote != 0) {
-      if (c == quote) quote = 0;
+      // Values are most of a drawing's bytes; the C library finds their end many at a step.
+      const void* close = std::memchr(text.data() + i, quote, text.size() - i);
+      if (close == nullptr) return text.size();
+      i = static_cast<const char*>(close) - text.data();
+      quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '=') {

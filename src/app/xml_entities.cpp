@@ -62,6 +62,7 @@ class XmlPreparation {
   std::size_t SkipPast(std::size_t from, const char* terminator) const;
   std::size_t SkipDeclaration(std::size_t from) const;
   std::size_t SkipSpaces(std::size_t from) const;
+  std::size_t FindEither(std::size_t from, char first, char second) const;
   bool CheckCharacterReference(std::size_t at, std::size_t end, std::size_t& length);
   bool ReadDocumentType(std::size_t at, std::size_t& next);
   bool ReadSubset(std::size_t at, std::size_t& end);
@@ -128,6 +129,19 @@ std::size_t XmlPreparation::SkipDeclaration(std::size_t from) const {
 std::size_t XmlPreparation::SkipSpaces(std::size_t from) const {
   while (from < text_.size() && IsSpace(text_[from])) ++from;
   return from;
+}
+
+// The first index at or after `from` that holds either character, or the end. Searched with
+// the C library, which looks at many bytes a step: most of a drawing is long attribute values
+// in which nothing but their closing quote and a reference can matter.
+std::size_t XmlPreparation::FindEither(std::size_t from, char first, char second) const {
+  const char* const begin = text_.data() + from;
+  const char* const end = text_.data() + text_.size();
+  const void* foundFirst = std::memchr(begin, first, end - begin);
+  const char* const limit = foundFirst != nullptr ? static_cast<const char*>(foundFirst) : end;
+  const void* foundSecond = std::memchr(begin, second, limit - begin);
+  const char* const found = foundSecond != nullptr ? static_cast<const char*>(foundSecond) : limit;
+  return found - text_.data();
 }
 
 // "&#" then decimal digits, or "x" and hexadecimal digits, then ';', naming a character XML
@@ -342,6 +356,17 @@ bool XmlPreparation::Run(std::string& xmlText, bool& rewritten, std::string& rea
   char quote = 0;
   std::size_t i = 0;
   while (i < size) {
+    // Inside a quoted value only its quote and '&' can matter, between a tag's values only a
+    // quote and '>', outside a tag only '<' and '&'. (The text holds no NUL, and a NUL would
+    // only end a search early.)
+    if (quote != 0) {
+      i = FindEither(i, quote, '&');
+    } else if (inTag) {
+      i += std::strcspn(text_.c_str() + i, "\"'>");
+    } else {
+      i = FindEither(i, '<', '&');
+    }
+    if (i >= size) break;
     const char c = text_[i];
     std::size_t next = i + 1;
     bool ok = true;

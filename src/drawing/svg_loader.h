@@ -29,22 +29,19 @@ class SvgLoader : public VectorDrawing {
   // on the given number of threads. Never a way the program converts a drawing.
   bool LoadWithoutHiddenAreaRemoval(const std::string& documentText, unsigned threadCount);
 
-  // The one way shapes enter the drawing; the colour comes from the element's own fill.
+  // Adds one shape in the colour of the element's own fill, as the subset's walk does.
   void AddShape(const FixedOutline& outline, const TiXmlElement& element);
   void AddShape(const FixedContour& contour, const TiXmlElement& element);
   // The full reading decides the colour itself, from styles and inheritance.
   void AddShape(const FixedOutline& outline, std::int32_t colour);
 
-  // Element walk: each returns true when the element, or something inside it, added a shape.
-  bool WalkGroup(const TiXmlElement& element);
-  bool ProcessElement(const TiXmlElement& element);
-  bool ProcessSwitch(const TiXmlElement& element);
-
-  // Shape handlers: true after exactly one AddShape, false with the drawing unchanged.
-  bool ProcessPolygon(const TiXmlElement& element);
-  bool ProcessRect(const TiXmlElement& element);
-  bool ProcessCircle(const TiXmlElement& element);
-  bool ProcessPath(const TiXmlElement& element);
+  // The subset's walk: adds the shapes of the element's children (of the element itself for
+  // ProcessElement) in document order, drawing only the first child of a switch that
+  // produces a shape, and counts every rejected element it reaches. True when a shape was
+  // added. The shape elements are read on threadCount threads (0: every core); the result is
+  // the same for any count.
+  bool WalkGroup(const TiXmlElement& element, unsigned threadCount = 0);
+  bool ProcessElement(const TiXmlElement& element, unsigned threadCount = 0);
 
   // Fills every shape's triangles. False (with failureReason set) only on a tessellator
   // failure that leaves the mesh unusable. threadCount 0 uses every core the machine has;

@@ -1,11 +1,11 @@
 // The handlers of the three simple shape elements: polygon, rect and circle. Each builds one
-// closed contour and adds it, or adds nothing and says why in the rejection counts.
+// closed contour, or none and says why.
 #include <tinyxml.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "drawing/svg_loader.h"
+#include "svg/element_reading.h"
 #include "svg/number_scanner.h"
 #include "svg/shape_rejection.h"
 
@@ -63,54 +63,49 @@ std::vector<PointD> CircleVertices(double cx, double cy, double r) {
 
 // No defaults: SVG's 0 for a missing x or y does not hold here. Signs are not tested, so a
 // negative size turns the rectangle over and a zero size gives a flat contour.
-bool SvgLoader::ProcessRect(const TiXmlElement& element) {
+ElementReading ReadRect(const TiXmlElement& element) {
   static const char* const kNames[] = {"x", "y", "width", "height"};
   double numbers[4];
   bool missing = false;
   if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
-    return Reject(rejections,
-                  missing ? kRectWithoutAttributes : "rect elements with unreadable numbers");
+    return Rejected(missing ? kRectWithoutAttributes : "rect elements with unreadable numbers");
   }
   const double x = numbers[0], y = numbers[1], width = numbers[2], height = numbers[3];
   const std::vector<PointD> vertices = {
       {x, y}, {width + x, y}, {width + x, height + y}, {x, height + y}};
   FixedContour contour;
-  if (!AppendFixedPoints(vertices, contour)) return Reject(rejections, OutOfRangePhrase("rect"));
-  AddShape(contour, element);
-  return true;
+  if (!AppendFixedPoints(vertices, contour)) return Rejected(OutOfRangePhrase("rect"));
+  return ProducedShape(contour, element);
 }
 
-bool SvgLoader::ProcessCircle(const TiXmlElement& element) {
+ElementReading ReadCircle(const TiXmlElement& element) {
   static const char* const kNames[] = {"cx", "cy", "r"};
   double numbers[3];
   bool missing = false;
   if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
-    return Reject(rejections,
-                  missing ? kCircleWithoutAttributes : "circle elements with unreadable numbers");
+    return Rejected(missing ? kCircleWithoutAttributes : "circle elements with unreadable numbers");
   }
   FixedContour contour;
   if (!AppendFixedPoints(CircleVertices(numbers[0], numbers[1], numbers[2]), contour)) {
-    return Reject(rejections, OutOfRangePhrase("circle"));
+    return Rejected(OutOfRangePhrase("circle"));
   }
-  AddShape(contour, element);
-  return true;
+  return ProducedShape(contour, element);
 }
 
 // Every complete pair becomes a vertex, as read: a repeated first point stays and one pair is
 // enough. The list must start at the first character; leading blanks make it unreadable.
-bool SvgLoader::ProcessPolygon(const TiXmlElement& element) {
+ElementReading ReadPolygon(const TiXmlElement& element) {
   const char* points = element.Attribute("points");
-  if (!IsPresentAndNotEmpty(points)) return Reject(rejections, "polygon elements without points");
+  if (!IsPresentAndNotEmpty(points)) return Rejected("polygon elements without points");
   std::vector<PointD> vertices;
   if (!ScanPointList(points, vertices)) {
-    return Reject(rejections, kUnreadablePolygonPoints);
+    return Rejected(kUnreadablePolygonPoints);
   }
   FixedContour contour;
   if (!AppendFixedPoints(vertices, contour)) {
-    return Reject(rejections, OutOfRangePhrase("polygon"));
+    return Rejected(OutOfRangePhrase("polygon"));
   }
-  AddShape(contour, element);
-  return true;
+  return ProducedShape(contour, element);
 }
 
 }  // namespace korvane

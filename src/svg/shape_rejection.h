@@ -1,7 +1,6 @@
 // Counting why elements produced no shape, for the message of a drawing with no shape at all.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,6 @@ constexpr char kUnreadablePathData[] = "path elements with unreadable path data"
 constexpr char kUnreadablePolygonPoints[] = "polygon elements with unreadable points";
 constexpr char kRectWithoutAttributes[] = "rect elements without x, y, width or height";
 constexpr char kCircleWithoutAttributes[] = "circle elements without cx, cy or r";
-
-// Counts one rejected element under `phrase` (a plural: "rect elements without x, ...") and
-// gives the handler's false result, so a handler can end with `return Reject(...)`.
-inline bool Reject(std::map<std::string, int>& rejections, const std::string& phrase) {
-  ++rejections[phrase];
-  return false;
-}
 
 // The phrase for an element whose coordinates have no fixed-point form.
 inline std::string OutOfRangePhrase(const std::string& elementName) {

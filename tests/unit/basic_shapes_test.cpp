@@ -131,7 +131,7 @@ TEST(ProcessCircle, BuildsTheSixteenVerticesExactlyAsComputed) {
 TEST(ProcessCircle, NegativeRadiusTurnsThePolygonByHalfATurn) {
   const auto document = ParseDocument(R"(<circle cx="10" cy="0" r="-2"/>)");
   SvgLoader drawing;
-  ASSERT_TRUE(drawing.ProcessCircle(*document->RootElement()));
+  ASSERT_TRUE(drawing.ProcessElement(*document->RootElement()));
   const Contour& contour = drawing.shapes.at(0).outline.at(0);
   EXPECT_EQ(ToFixed(contour[0]), ToFixed(PointD{8, 0}));
   EXPECT_EQ(contour.size(), 16u);

@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,7 @@ TEST(ProcessSwitch, DrawsOnlyItsFirstChildThatProducesAShape) {
 TEST(ProcessSwitch, ReturnsFalseWhenEveryChildFails) {
   const auto document = ParseDocument(R"(<switch><rect/><circle/></switch>)");
   SvgLoader drawing;
-  EXPECT_FALSE(drawing.ProcessSwitch(*document->RootElement()));
+  EXPECT_FALSE(drawing.ProcessElement(*document->RootElement()));
   EXPECT_TRUE(drawing.shapes.empty());
 }
 
@@ -165,6 +166,106 @@ TEST(Rejections, CountEachRejectedShapeElementByReason) {
   };
   EXPECT_EQ(result.rejections, expected);
   EXPECT_EQ(result.tags, std::vector<int>{1});
+}
+
+// Elements of every outcome, nested at random in groups, switches and unknown containers, so
+// that switches choose among children of every kind, some of them far down.
+class RandomTree {
+ public:
+  explicit RandomTree(unsigned seed) : random_(seed) {}
+
+  std::string Children(int depth) {
+    std::string content;
+    const int count = Below(depth == 0 ? 900 : 5);
+    for (int k = 0; k < count; ++k) content += Element(depth);
+    return content;
+  }
+
+ private:
+  int Below(int bound) { return static_cast<int>(random_() % static_cast<unsigned>(bound)); }
+
+  std::string Element(int depth) {
+    const int tag = ++tags_;
+    switch (Below(depth < 4 ? 12 : 8)) {
+      case 0:
+        return Rect(tag);
+      case 1:
+        return Circle(tag);
+      case 2:
+        return Polygon(tag);
+      case 3:
+        return Path(tag);
+      case 4:
+        return R"(<path d="M0,0L1,1" fill="#)" + Hex(tag) + R"("/>)";  // closes nothing
+      case 5:
+        return R"(<rect x="0" y="0" width="1"/>)";
+      case 6:
+        return R"(<circle cx="0" cy="0" r="x"/>)";
+      case 7:
+        return R"(<path d="M0,0L1e999,0Z"/>)";
+      case 8:
+      case 9:
+        return "<switch>" + Children(depth + 1) + "</switch>";
+      case 10:
+        return "<g>" + Children(depth + 1) + "</g>";
+      default:
+        return "<defs>" + Children(depth + 1) + "</defs>";
+    }
+  }
+
+  std::mt19937 random_;
+  int tags_ = 0;
+};
+
+// The walk as it reads in the simplest form, one element after the other: the reference the
+// threaded walk must match.
+bool ReferenceWalk(const TiXmlElement& element, bool isSwitch, SvgLoader& drawing) {
+  bool produced = false;
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    const ElementKind kind = LookupElementKind(child->ValueStr());
+    if (kind == ElementKind::kUnknown) continue;
+    const bool childProduced = kind == ElementKind::kGroup || kind == ElementKind::kSwitch
+                                   ? ReferenceWalk(*child, kind == ElementKind::kSwitch, drawing)
+                                   : drawing.ProcessElement(*child, 1);
+    produced = produced || childProduced;
+    if (isSwitch && produced) break;
+  }
+  return produced;
+}
+
+void ExpectSameShapes(const SvgLoader& actual, const SvgLoader& expected) {
+  ASSERT_EQ(actual.shapes.size(), expected.shapes.size());
+  for (std::size_t i = 0; i < actual.shapes.size(); ++i) {
+    EXPECT_EQ(actual.shapes[i].colour, expected.shapes[i].colour) << "shape " << i;
+    EXPECT_EQ(actual.shapes[i].outline, expected.shapes[i].outline) << "shape " << i;
+  }
+  EXPECT_EQ(actual.rejections, expected.rejections);
+}
+
+TEST(WalkGroup, GivesTheSameShapesAndRejectionsOnAnyNumberOfThreads) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string text = "<svg>" + RandomTree(seed).Children(0) + "</svg>";
+    const auto document = ParseDocument(text);
+    SvgLoader reference;
+    const bool produced = ReferenceWalk(*document->RootElement(), false, reference);
+    ASSERT_TRUE(produced);
+    ASSERT_FALSE(reference.rejections.empty());
+    SvgLoader single;
+    ASSERT_TRUE(single.LoadWithoutHiddenAreaRemoval(text, 1));
+    ExpectSameShapes(single, reference);
+    for (unsigned threads : {2u, 5u, 16u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      SvgLoader walked;
+      EXPECT_EQ(walked.WalkGroup(*document->RootElement(), threads), produced);
+      ExpectSameShapes(walked, reference);
+      SvgLoader loaded;
+      ASSERT_TRUE(loaded.LoadWithoutHiddenAreaRemoval(text, threads));
+      ExpectSameShapes(loaded, reference);
+      EXPECT_EQ(loaded.warnings, single.warnings);
+    }
+  }
 }
 
 TEST(LookupElementKind, MatchesTheSixNamesByteForByte) {

@@ -14,7 +14,8 @@ TEST(MeasureNestingDepth, CountsOnlyRealElementNesting) {
       {"<svg><!-- <g><g><g> --></svg>", 1},
       {"<svg><![CDATA[<g><g>]]></svg>", 1},
       {"<svg><rect title='a > b' x=\"/>\"/></svg>", 2},
-      {"<svg><g><g", 3},  // cut short: counted as open
+      {"<svg><g><g", 3},                 // cut short: counted as open
+      {"<svg><g a=\"x/></g><g><g>", 2},  // a value never closed runs to the end
       {"<a></a><b><c></c></b>", 2},
   };
   for (const auto& [text, depth] : cases) EXPECT_EQ(MeasureNestingDepth(text), depth) << text;

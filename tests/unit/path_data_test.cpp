@@ -177,7 +177,7 @@ TEST(ProcessPath, AddsOneShapeOrNothing) {
     SCOPED_TRACE(c.element);
     const auto document = ParseDocument(c.element);
     SvgLoader drawing;
-    EXPECT_EQ(drawing.ProcessPath(*document->RootElement()), c.produced);
+    EXPECT_EQ(drawing.ProcessElement(*document->RootElement()), c.produced);
     ASSERT_EQ(drawing.shapes.size(), c.produced ? 1u : 0u);
     if (c.produced) {
       EXPECT_EQ(drawing.shapes[0].outline.size(), c.contours);
@@ -188,7 +188,7 @@ TEST(ProcessPath, AddsOneShapeOrNothing) {
   }
   const auto coloured = ParseDocument(R"(<path d="M0,0L1,0L1,1Z" fill="#FF8000"/>)");
   SvgLoader drawing;
-  ASSERT_TRUE(drawing.ProcessPath(*coloured->RootElement()));
+  ASSERT_TRUE(drawing.ProcessElement(*coloured->RootElement()));
   EXPECT_EQ(drawing.shapes[0].colour, 0x2FF8000);
 }
 

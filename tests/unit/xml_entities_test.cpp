@@ -68,7 +68,10 @@ TEST(XmlEntities, TextWithNothingToExpandGoesToTheReaderAsItIs) {
   for (const std::string text :
        {"<svg><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"&amp;&foo;&#48;&#x9;\"/></svg>",
         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\"><svg>&undeclared;</svg>",
-        "<svg><!-- &#0; --><![CDATA[&#0;]]><?pi &#0;?></svg>", "<svg>a & b</svg>"}) {
+        "<svg><!-- &#0; --><![CDATA[&#0;]]><?pi &#0;?></svg>", "<svg>a & b</svg>",
+        // Between values a reference is no reference; the quote inside the first value
+        // opens nothing.
+        "<svg t='\"' &#0;/>"}) {
     const Prepared prepared = Prepare(text);
     EXPECT_TRUE(prepared.accepted) << text << ": " << prepared.reason;
     EXPECT_FALSE(prepared.rewritten) << text;

@@ -1,0 +1,45 @@
+#include "svg/element_reading.h"
+
+#include <utility>
+
+#include "drawing/fill_colour.h"
+
+namespace korvane {
+
+ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& element) {
+  ElementReading reading;
+  reading.produced = true;
+  OutlineFromFixed(reading.shape.outline, outline);
+  reading.shape.colour = ReadFillColour(element);
+  return reading;
+}
+
+ElementReading ProducedShape(const FixedContour& contour, const TiXmlElement& element) {
+  return ProducedShape(FixedOutline{contour}, element);
+}
+
+ElementReading Rejected(std::string phrase) {
+  ElementReading reading;
+  reading.rejection = std::move(phrase);
+  return reading;
+}
+
+ElementReading ReadShapeElement(ElementKind kind, const TiXmlElement& element) {
+  switch (kind) {
+    case ElementKind::kPolygon:
+      return ReadPolygon(element);
+    case ElementKind::kPath:
+      return ReadPath(element);
+    case ElementKind::kRect:
+      return ReadRect(element);
+    case ElementKind::kCircle:
+      return ReadCircle(element);
+    case ElementKind::kSwitch:
+    case ElementKind::kGroup:
+    case ElementKind::kUnknown:
+      break;
+  }
+  return ElementReading{};
+}
+
+}  // namespace korvane

@@ -1,0 +1,37 @@
+// The handlers of the four shape elements. Each reads nothing but the element's own
+// attributes and touches no drawing, so elements can be read on any thread in any order and
+// their results taken afterwards in document order.
+#pragma once
+
+#include <string>
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+#include "svg/element_kind.h"
+
+class TiXmlElement;
+
+namespace korvane {
+
+// What one shape element gave: a shape, or no shape and why (a plural phrase for the
+// rejection counts: "rect elements without x, ...").
+struct ElementReading {
+  bool produced = false;
+  Shape shape;
+  std::string rejection;
+};
+
+// The shape of the outline in the colour of the element's own fill.
+ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& element);
+ElementReading ProducedShape(const FixedContour& contour, const TiXmlElement& element);
+ElementReading Rejected(std::string phrase);
+
+ElementReading ReadPolygon(const TiXmlElement& element);
+ElementReading ReadRect(const TiXmlElement& element);
+ElementReading ReadCircle(const TiXmlElement& element);
+ElementReading ReadPath(const TiXmlElement& element);
+
+// The handler of `kind`, which names one of the four shape elements.
+ElementReading ReadShapeElement(ElementKind kind, const TiXmlElement& element);
+
+}  // namespace korvane
