@@ -1,4 +1,5 @@
 // The conversion run of one document: parse, walk, remove hidden areas, triangulate.
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -35,6 +36,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
   if (!file) {
     reason = std::string("cannot open: ") + std::strerror(errno);
     return false;
+  }
+  // A regular file's size is known: the text grows in place rather than by doubling. Only a
+  // hint: a file too large for it is refused, or runs out of memory, as it is read.
+  struct stat status;
+  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    try {
+      contents.reserve(static_cast<std::size_t>(status.st_size) + kReadBlockBytes);
+    } catch (const std::exception&) {
+    }
   }
   for (;;) {
     const std::size_t start = contents.size();
@@ -80,20 +90,29 @@ std::string DescribeXmlError(const TiXmlDocument& document) {
 // carries it up to three bytes past the terminator. Zeros behind the text stop it there.
 constexpr std::size_t kParserPadding = 8;
 
+// Only a lead byte among the last few can carry the reader past the terminator, so a text
+// that ends in plain ASCII and holds no CR is read where it is: a drawing of many megabytes
+// is then neither copied nor held twice.
+bool ReadableInPlace(const std::string& text) {
+  if (text.find('\r') != std::string::npos) return false;
+  const std::size_t tail = std::min(text.size(), kParserPadding);
+  return std::all_of(text.end() - tail, text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Parses and walks; the document tree, several times the size of the text, is gone before
 // the geometry needs its memory.
 bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
+  const bool inPlace = ReadableInPlace(documentText);
   std::string parserText;
-  if (documentText.find('\r') == std::string::npos) {
-    // Room for the padding first, so the text is copied once and not again to grow it.
-    parserText.reserve(documentText.size() + kParserPadding);
-    parserText = documentText;
-  } else {
-    parserText = NormaliseLineEnds(documentText);
+  if (!inPlace) {
+    parserText = documentText.find('\r') == std::string::npos ? documentText
+                                                              : NormaliseLineEnds(documentText);
+    parserText.append(kParserPadding, '\0');
   }
-  parserText.append(kParserPadding, '\0');
   TiXmlDocument document;
-  document.Parse(parserText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  document.Parse(inPlace ? documentText.c_str() : parserText.c_str(), nullptr,
+                 TIXML_DEFAULT_ENCODING);
   if (document.Error()) {
     drawing.failureReason = DescribeXmlError(document);
     return false;

@@ -15,7 +15,13 @@ ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& el
 }
 
 ElementReading ProducedShape(const FixedContour& contour, const TiXmlElement& element) {
-  return ProducedShape(FixedOutline{contour}, element);
+  ElementReading reading;
+  reading.produced = true;
+  Contour& stored = reading.shape.outline.emplace_back();
+  stored.reserve(contour.size());
+  for (const FixedPoint& point : contour) stored.push_back(ToPointD(point));
+  reading.shape.colour = ReadFillColour(element);
+  return reading;
 }
 
 ElementReading Rejected(std::string phrase) {

@@ -107,6 +107,9 @@ bool WalkElementTree(SvgLoader& drawing, const TiXmlElement& root, ElementKind r
   const std::vector<WalkNode> nodes = ListElements(root, rootKind);
   std::vector<ElementReading> readings = ReadShapeElements(nodes, threadCount);
   const std::vector<char> reached = FindReached(nodes, readings);
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) taken += reached[i] && readings[i].produced;
+  drawing.shapes.reserve(drawing.shapes.size() + taken);
   bool producedShape = false;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!reached[i] || IsContainer(nodes[i].kind)) continue;

@@ -11,7 +11,11 @@ namespace {
 // by the end of the text must not carry it past the text (the sanitizer build sees any such
 // read, since each text here has no spare capacity behind its terminator).
 TEST(LoadFromText, AUtf8SequenceCutShortByTheEndNeverReadsPastTheText) {
-  const char* endings[] = {"\xEA", "\xF0", "\xF4\x80", "\xC3", "\xEA\n", "\xF0\x9F\x98"};
+  // A text with a byte above ASCII near its end is copied for the reader; one that ends in
+  // ASCII is read where it is, here in the middle of a reference, a comment or a tag.
+  const char* endings[] = {
+      "\xEA", "\xF0", "\xF4\x80", "\xC3", "\xEA\n", "\xF0\x9F\x98", "\xF0\x9F\x98\x80",
+      "&",    "&#x",  "&am",      "<!-",  "</",     "=\"",          "\xC3\xA9 "};
   const char* openings[] = {"<svg><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>text ",
                             "<svg><polygon points=\"0,0 1,",
                             "<svg><",
