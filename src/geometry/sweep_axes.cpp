@@ -15,9 +15,20 @@ namespace {
 constexpr double kMinEdgesOnALine = 64.0;
 constexpr double kCheaperBy = 4.0;
 
+// No edge is higher than the whole height, so a horizontal line crosses on average at most
+// as many edges as there are.
+bool HasEdgesForSwapping(const std::vector<const FixedOutline*>& outlines) {
+  std::size_t edges = 0;
+  for (const FixedOutline* outline : outlines)
+    for (const FixedContour& contour : *outline) edges += contour.size();
+  return static_cast<double>(edges) >= kMinEdgesOnALine;
+}
+
 }  // namespace
 
 bool SweepsCheaperAcross(const std::vector<const FixedOutline*>& outlines) {
+  // Most calls are for a few small shapes, which can never pass the test below.
+  if (!HasEdgesForSwapping(outlines)) return false;
   // A line at a random height crosses an edge with the chance of the edge's height over the
   // whole height: the edges' heights added up, over the whole height, are the edges that a
   // horizontal line crosses on average, and likewise for widths and vertical lines.

@@ -79,6 +79,65 @@ bool RoundToSixDigits(double magnitude, std::int64_t& digits, int& exponent) {
   return true;
 }
 
+// Coordinates the converter computed are whole numbers of fixed-point units, n / 10^5, and
+// their six digits come from n itself: the double is the one nearest n · 10^-5, so it lies
+// less than a unit of n away from it and rounds as n does, wherever n is not exactly halfway
+// between two six-digit numbers.
+constexpr double kUnitsPerValue = 100000.0;
+constexpr int kUnitDigits = 5;
+// Below this n is an exact double, and half a unit in the last place of the value (at most
+// 2^-20 near 10^10) is far less than one unit of n.
+constexpr std::int64_t kLargestFixedUnits = 1000000000000000;  // 10^15
+
+constexpr std::int64_t kIntegerPowers[] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000};
+
+int DigitCount(std::int64_t units) {
+  int count = 1;
+  while (count < 16 && units >= kIntegerPowers[count]) ++count;
+  return count;
+}
+
+// The six digits and decimal exponent of a value that is n / 10^5 for a whole n; false for
+// any other value, for zero, and where n lies exactly halfway, which only the value's exact
+// binary expansion decides.
+bool RoundFixedUnits(double magnitude, std::int64_t& digits, int& exponent) {
+  const double scaled = magnitude * kUnitsPerValue;
+  if (!(scaled >= 0.5 && scaled < static_cast<double>(kLargestFixedUnits))) return false;
+  const auto units = static_cast<std::int64_t>(scaled + 0.5);
+  if (static_cast<double>(units) / kUnitsPerValue != magnitude) return false;
+  const int count = DigitCount(units);
+  exponent = count - 1 - kUnitDigits;
+  if (count <= kSignificantDigits) {
+    digits = units * kIntegerPowers[kSignificantDigits - count];
+    return true;
+  }
+  const std::int64_t step = kIntegerPowers[count - kSignificantDigits];
+  const std::int64_t rest = units % step;
+  if (2 * rest == step) return false;
+  digits = units / step + (2 * rest > step ? 1 : 0);
+  if (digits == static_cast<std::int64_t>(kBeyondDigits)) {
+    digits /= 10;
+    ++exponent;
+  }
+  return true;
+}
+
 // Drops the zeros at the end of a fraction, and its point if nothing is left.
 std::size_t TrimFraction(const char* text, std::size_t length) {
   while (text[length - 1] == '0') --length;
@@ -151,7 +210,8 @@ std::size_t FormatNumber(double value, char* out) {
   const double magnitude = std::fabs(value);
   std::int64_t digits = 0;
   int exponent = 0;
-  if (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent)) {
+  if (RoundFixedUnits(magnitude, digits, exponent) ||
+      (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent))) {
     std::size_t length = 0;
     if (value < 0) out[length++] = '-';
     return length + WriteSixDigits(digits, exponent, out + length);

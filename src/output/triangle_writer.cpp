@@ -1,5 +1,8 @@
 #include "output/triangle_writer.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -72,33 +77,64 @@ struct WrittenCorner {
   PointD value;
 };
 
-WrittenCorner WriteCorner(const PointD& point) {
-  WrittenCorner corner;
-  corner.length = FormatVertex(point, corner.text);
-  const char* end = corner.text + corner.length;
-  const char* y = std::from_chars(corner.text + 1, end, corner.value.x).ptr + 1;
-  std::from_chars(y, end, corner.value.y);
-  return corner;
+// Neighbouring triangles of a shape share their corners, so most corners recur two or three
+// times in a row of lines: each text is made once and copied after that. A corner is known by
+// the bits of its coordinates, since 0 and -0 compare equal but are written differently.
+class CornerTexts {
+ public:
+  explicit CornerTexts(bool readsBack) : readsBack_(readsBack) {}
+
+  const WrittenCorner& Find(const PointD& point) {
+    std::uint64_t x, y;
+    std::memcpy(&x, &point.x, sizeof x);
+    std::memcpy(&y, &point.y, sizeof y);
+    Entry& entry = entries_[Slot(x, y)];
+    if (entry.used && entry.x == x && entry.y == y) return entry.corner;
+    entry.used = true;
+    entry.x = x;
+    entry.y = y;
+    WrittenCorner& corner = entry.corner;
+    corner.length = FormatVertex(point, corner.text);
+    if (readsBack_) {
+      const char* end = corner.text + corner.length;
+      const char* next = std::from_chars(corner.text + 1, end, corner.value.x).ptr + 1;
+      std::from_chars(next, end, corner.value.y);
+    }
+    return corner;
+  }
+
+ private:
+  // Room for the corners of an ordinary shape; a larger one only formats some corners twice.
+  static constexpr int kSlotBits = 7;
+  struct Entry {
+    bool used = false;
+    std::uint64_t x = 0, y = 0;
+    WrittenCorner corner;
+  };
+
+  static std::size_t Slot(std::uint64_t x, std::uint64_t y) {
+    const std::uint64_t mixed = (x * 0x9E3779B97F4A7C15u) ^ (y * 0xC2B2AE3D27D4EB4Fu);
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) >> (64 - kSlotBits));
+  }
+
+  bool readsBack_;
+  Entry entries_[std::size_t{1} << kSlotBits];
+};
+
+std::size_t AppendCorner(const WrittenCorner& corner, char* out) {
+  std::memcpy(out, corner.text, corner.length);
+  return corner.length;
 }
 
 // Seen from the front, x runs right and y runs down the picture, so a triangle that turns
 // counter-clockwise there has a negative signed area in x and y. It is judged on the written
-// numbers, since rounding to six digits can turn a sliver over, and the corners' text is
-// formatted once for the judgement and the line.
-std::size_t FormatCounterClockwiseLine(std::int32_t colour, const PointD& a, const PointD& b,
-                                       const PointD& c, char* out) {
-  const WrittenCorner corners[3] = {WriteCorner(a), WriteCorner(b), WriteCorner(c)};
-  const PointD& p = corners[0].value;
-  const PointD& q = corners[1].value;
-  const PointD& r = corners[2].value;
-  const bool turn = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y) > 0;
-  std::size_t length = AppendText(out, "3 ");
-  length += FormatColour(colour, out + length);
-  for (const int index : {0, turn ? 2 : 1, turn ? 1 : 2}) {
-    std::memcpy(out + length, corners[index].text, corners[index].length);
-    length += corners[index].length;
-  }
-  return length + AppendText(out + length, "\r\n");
+// numbers, since rounding to six digits can turn a sliver over.
+bool TurnsClockwiseAsWritten(const WrittenCorner& a, const WrittenCorner& b,
+                             const WrittenCorner& c) {
+  const PointD& p = a.value;
+  const PointD& q = b.value;
+  const PointD& r = c.value;
+  return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y) > 0;
 }
 
 }  // namespace
@@ -168,47 +204,164 @@ std::vector<std::int32_t> WrittenColours(const SvgLoader& drawing, const LDrawWr
   return colours;
 }
 
+// "3 " and the colour: the same for every line of a shape.
+struct LineStart {
+  char text[2 + kMaxColourText];
+  std::size_t length = 0;
+};
+
+LineStart StartOfLines(std::int32_t colour) {
+  LineStart start;
+  start.length = AppendText(start.text, "3 ");
+  start.length += FormatColour(colour, start.text + start.length);
+  return start;
+}
+
 std::size_t FormatPiece(const Piece& piece, const SvgLoader& drawing,
-                        const std::vector<std::int32_t>& colours, bool certifyWinding, char* out) {
-  const auto format = certifyWinding ? FormatCounterClockwiseLine : FormatTriangleLine;
+                        const std::vector<std::int32_t>& colours, bool certifyWinding,
+                        CornerTexts& corners, char* out) {
   std::size_t used = 0;
   for (std::size_t index = piece.firstShape; index <= piece.lastShape; ++index) {
     const std::vector<PointD>& points = drawing.shapes[index].triangles;
     const std::size_t first = index == piece.firstShape ? piece.firstTriangle : 0;
     const std::size_t end =
         index == piece.lastShape ? piece.endTriangle : TriangleCount(drawing.shapes[index]);
-    for (std::size_t t = first; t < end; ++t)
-      used +=
-          format(colours[index], points[3 * t], points[3 * t + 1], points[3 * t + 2], out + used);
+    if (first == end) continue;
+    const LineStart start = StartOfLines(colours[index]);
+    for (std::size_t t = first; t < end; ++t) {
+      std::memcpy(out + used, start.text, start.length);
+      used += start.length;
+      const PointD* corner = &points[3 * t];
+      if (certifyWinding) {
+        // Copies: finding one corner may take the place where another was kept.
+        const WrittenCorner a = corners.Find(corner[0]);
+        const WrittenCorner b = corners.Find(corner[1]);
+        const WrittenCorner c = corners.Find(corner[2]);
+        const bool swap = TurnsClockwiseAsWritten(a, b, c);
+        used += AppendCorner(a, out + used);
+        used += AppendCorner(swap ? c : b, out + used);
+        used += AppendCorner(swap ? b : c, out + used);
+      } else {
+        for (int k = 0; k < 3; ++k) used += AppendCorner(corners.Find(corner[k]), out + used);
+      }
+      used += AppendText(out + used, "\r\n");
+    }
   }
   return used;
 }
 
 }  // namespace
 
-bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing) {
+namespace {
+
+// Writes one window of formatted pieces on a thread of its own while the next window is
+// formatted. Where the lines go to a file that is synced at the end, each window's pages are
+// handed to the disk as soon as they are written, so that the final sync finds little left to
+// wait for.
+class WindowWriter {
+ public:
+  WindowWriter(int fileDescriptor, bool startsWriteback)
+      : fileDescriptor_(fileDescriptor), startsWriteback_(startsWriteback) {}
+  ~WindowWriter() { Wait(); }
+  WindowWriter(const WindowWriter&) = delete;
+  WindowWriter& operator=(const WindowWriter&) = delete;
+
+  // Waits for the window being written. False when a write failed, with errno saying why.
+  bool Wait() {
+    if (thread_.joinable()) thread_.join();
+    if (error_ != 0) errno = error_;
+    return error_ == 0;
+  }
+
+  // The blocks must stay as they are until the next Wait.
+  void Start(std::vector<iovec> blocks) {
+    blocks_ = std::move(blocks);
+    try {
+      thread_ = std::thread([this] { WriteBlocks(); });
+    } catch (const std::system_error&) {
+      WriteBlocks();  // no thread to be had: written before the next window is formatted
+    }
+  }
+
+ private:
+  void WriteBlocks() {
+    if (!WriteAllBlocks()) {
+      error_ = errno;
+      return;
+    }
+    // Only a hint, which a pipe or a device does not take; the sync before the rename is
+    // what makes the file safe.
+    if (startsWriteback_) sync_file_range(fileDescriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
+  bool WriteAllBlocks() {
+    iovec* next = blocks_.data();
+    iovec* end = next + blocks_.size();
+    while (next != end) {
+      const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - next, IOV_MAX));
+      ssize_t written = writev(fileDescriptor_, next, count);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      for (; next != end && static_cast<std::size_t>(written) >= next->iov_len; ++next)
+        written -= static_cast<ssize_t>(next->iov_len);
+      if (next != end) {
+        next->iov_base = static_cast<char*>(next->iov_base) + written;
+        next->iov_len -= static_cast<std::size_t>(written);
+      }
+    }
+    return true;
+  }
+
+  int fileDescriptor_;
+  bool startsWriteback_;
+  std::vector<iovec> blocks_;
+  std::thread thread_;
+  int error_ = 0;
+};
+
+// Two sets of piece texts take turns: one is written while the other is formatted.
+constexpr std::size_t kTextSets = 2;
+
+bool WriteLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing,
+                bool startsWriteback) {
   if (writing.certifyWinding &&
       !WriteAll(fileDescriptor, kCertificationLine, std::strlen(kCertificationLine)))
     return false;
   const std::vector<std::int32_t> colours = WrittenColours(drawing, writing);
   const std::vector<Piece> pieces = CutIntoPieces(drawing);
   const unsigned threads = MachineThreadCount();
-  const std::size_t window = std::min<std::size_t>(pieces.size(), threads * kPiecesPerThread);
-  std::vector<std::unique_ptr<char[]>> texts(window);
+  const std::size_t window =
+      std::min<std::size_t>(pieces.size(), threads * kPiecesPerThread / kTextSets);
+  std::vector<std::unique_ptr<char[]>> texts[kTextSets];
+  for (auto& set : texts) set.resize(window);
   std::vector<std::size_t> lengths(window);
-  for (std::size_t start = 0; start < pieces.size(); start += window) {
+  WindowWriter writer(fileDescriptor, startsWriteback);
+  std::size_t set = 0;
+  for (std::size_t start = 0; start < pieces.size(); start += window, set = (set + 1) % kTextSets) {
     const std::size_t count = std::min(window, pieces.size() - start);
+    std::vector<std::unique_ptr<char[]>>& current = texts[set];
     ForEachChunk(count, threads, [&](std::size_t begin, std::size_t end) {
+      const auto corners = std::make_unique<CornerTexts>(writing.certifyWinding);
       for (std::size_t k = begin; k < end; ++k) {
-        if (!texts[k]) texts[k].reset(new char[kPieceTriangles * kMaxTriangleLine]);
+        if (!current[k]) current[k].reset(new char[kPieceTriangles * kMaxTriangleLine]);
         lengths[k] = FormatPiece(pieces[start + k], drawing, colours, writing.certifyWinding,
-                                 texts[k].get());
+                                 *corners, current[k].get());
       }
     });
-    for (std::size_t k = 0; k < count; ++k)
-      if (!WriteAll(fileDescriptor, texts[k].get(), lengths[k])) return false;
+    std::vector<iovec> blocks(count);
+    for (std::size_t k = 0; k < count; ++k) blocks[k] = iovec{current[k].get(), lengths[k]};
+    if (!writer.Wait()) return false;
+    writer.Start(std::move(blocks));
   }
-  return true;
+  return writer.Wait();
+}
+
+}  // namespace
+
+bool WriteTriangleLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing) {
+  return WriteLines(fileDescriptor, drawing, writing, false);
 }
 
 bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::string& reason,
@@ -220,7 +373,7 @@ bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::stri
 
 bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
                         const LDrawWriting& writing) {
-  if (!WriteTriangleLines(pending.fileDescriptor, drawing, writing)) {
+  if (!WriteLines(pending.fileDescriptor, drawing, writing, !pending.writesInPlace)) {
     reason = std::string("cannot write the output file: ") + std::strerror(errno);
     DiscardPendingFile(pending);
     return false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -85,6 +86,14 @@ TEST(FormatNumber, AgreesWithTheCLibraryOnCoordinatesTiesAndArbitraryValues) {
       values.insert(values.end(),
                     {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
     }
+  // Whole numbers of fixed-point units, as every cut outline holds: all digit counts, and
+  // units exactly halfway between two six-digit numbers.
+  for (int k = 0; k < 100000; ++k) {
+    const auto units = static_cast<std::int64_t>(engine() % 1000000000000000u);
+    const std::int64_t shift = static_cast<std::int64_t>(std::pow(10.0, engine() % 16));
+    for (std::int64_t n : {units / shift, units / shift / 10 * 10 + 5, units / shift * 10 + 5})
+      values.push_back(static_cast<double>(n) / 100000.0);
+  }
   for (int k = 0; k < 100000; ++k) {
     const std::uint64_t bits = engine();
     double value;
@@ -239,8 +248,15 @@ TEST(WriteTriangleLines, WritesWhatOnePassInPainterOrderWrites) {
     for (std::size_t count : counts) {
       Shape& shape = drawing.shapes.emplace_back();
       shape.colour = static_cast<std::int32_t>(kDirectColourBase + engine() % 0x1000000);
+      // Every other round the corners come from a few values, so that they recur as in a
+      // mesh, 0 and -0 among them.
+      const bool recurring = round % 2 == 1;
+      const double few[] = {0.0, -0.0, 1.5, -2.25, 1e-5};
+      const auto coordinate = [&](double divisor) {
+        return recurring ? few[engine() % 5] : engine() % 100000 / divisor;
+      };
       for (std::size_t point = 0; point < 3 * count + engine() % 3; ++point)
-        shape.triangles.push_back({engine() % 100000 / 7.0, engine() % 100000 / 3.0});
+        shape.triangles.push_back({coordinate(7.0), coordinate(3.0)});
       for (std::size_t k = 2; k < shape.triangles.size(); k += 3)
         expected.append(line, FormatTriangleLine(shape.colour, shape.triangles[k - 2],
                                                  shape.triangles[k - 1], shape.triangles[k], line));
@@ -251,7 +267,10 @@ TEST(WriteTriangleLines, WritesWhatOnePassInPainterOrderWrites) {
 TEST(WriteTriangleLines, ReportsAFailedWrite) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
+  errno = 0;
   EXPECT_FALSE(WriteTriangleLines(full, DrawingWithPoints(3)));
+  // The reason a caller reports, whichever thread met the failure.
+  EXPECT_EQ(errno, ENOSPC);
   close(full);
 }
 
