@@ -76,10 +76,6 @@ void OnError(GLenum error, void* polygonData) {
             (text != nullptr ? reinterpret_cast<const char*>(text) : std::to_string(error)));
 }
 
-struct TessellatorDeleter {
-  void operator()(GLUtesselator* tessellator) const { gluDeleteTess(tessellator); }
-};
-
 template <typename Callback>
 void Register(GLUtesselator* tessellator, GLenum which, Callback callback) {
   gluTessCallback(tessellator, which, reinterpret_cast<_GLUfuncptr>(callback));
@@ -103,25 +99,51 @@ void Tessellator::Reset() {
   collected.clear();
 }
 
-bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& triangles) {
-  // Deleted however the shape ends, an exception from the vertex store included.
-  const std::unique_ptr<GLUtesselator, TessellatorDeleter> owned(gluNewTess());
-  GLUtesselator* tessellator = owned.get();
-  if (tessellator == nullptr) {
-    failureReason = kNoTessellator;
-    return false;
-  }
-  Reset();
+Tessellator::Tessellator() = default;
+
+// GLU's tessellator goes first, while the callbacks it may still call have all they touch.
+Tessellator::~Tessellator() {
+  glu_.reset();
+}
+
+void Tessellator::GluDeleter::operator()(GLUtesselator* tessellator) const {
+  gluDeleteTess(tessellator);
+}
+
+GLUtesselator* Tessellator::PreparedGlu() {
+  if (glu_) return glu_.get();
+  glu_.reset(gluNewTess());
+  GLUtesselator* tessellator = glu_.get();
+  if (tessellator == nullptr) return nullptr;
   Register(tessellator, GLU_TESS_VERTEX_DATA, OnVertex);
   Register(tessellator, GLU_TESS_BEGIN_DATA, OnBegin);
   Register(tessellator, GLU_TESS_END_DATA, OnEnd);
   Register(tessellator, GLU_TESS_COMBINE_DATA, OnCombine);
   Register(tessellator, GLU_TESS_ERROR_DATA, OnError);
   gluTessProperty(tessellator, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-  gluTessBeginPolygon(tessellator, this);
-  for (const Contour& contour : outline) AddContour(tessellator, contour);
-  gluTessEndPolygon(tessellator);
-  if (!failureReason.empty()) return false;
+  return tessellator;
+}
+
+bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& triangles) {
+  GLUtesselator* tessellator = PreparedGlu();
+  if (tessellator == nullptr) {
+    failureReason = kNoTessellator;
+    return false;
+  }
+  Reset();
+  try {
+    gluTessBeginPolygon(tessellator, this);
+    for (const Contour& contour : outline) AddContour(tessellator, contour);
+    gluTessEndPolygon(tessellator);
+  } catch (...) {
+    // The vertex store ran out of memory between GLU's calls: this polygon is never ended.
+    glu_.reset();
+    throw;
+  }
+  if (!failureReason.empty()) {
+    glu_.reset();
+    return false;
+  }
 
   triangles.reserve(triangles.size() + collected.size());
   for (const Vertex3& vertex : collected) triangles.push_back(PointD{vertex.x, vertex.y});

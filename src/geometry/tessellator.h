@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Vertex3 {
 // vertex order. Lives for one triangulation run and is reset for every shape.
 class Tessellator {
  public:
+  Tessellator();
+  ~Tessellator();
+  Tessellator(const Tessellator&) = delete;
+  Tessellator& operator=(const Tessellator&) = delete;
+
   // Appends the triangles of the outline, three points each. False, with failureReason set,
   // when the run cannot go on; the triangle list is then left as it was.
   bool TessellateShape(const Outline& outline, std::vector<PointD>& triangles);
@@ -55,7 +61,16 @@ class Tessellator {
   static constexpr std::int32_t kNoPrimitiveType = 0x0500;  // GL_INVALID_ENUM
 
  private:
+  struct GluDeleter {
+    void operator()(GLUtesselator* tessellator) const;
+  };
+
   void Reset();
+  // GLU's tessellator, made with the first shape and used for every later one: it starts each
+  // polygon afresh, and making one is a large allocation per shape. A failed shape may leave
+  // it in any state, so the next shape gets a new one.
+  GLUtesselator* PreparedGlu();
+  std::unique_ptr<GLUtesselator, GluDeleter> glu_;
 };
 
 }  // namespace korvane

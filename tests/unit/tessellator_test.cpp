@@ -8,6 +8,7 @@
 
 #include "drawing/svg_loader.h"
 #include "support/coverage_checker.h"
+#include "support/random_drawing.h"
 
 namespace korvane {
 namespace {
@@ -324,6 +325,22 @@ TEST(TessellateAll, TriangulatesEveryShapeAfreshFromTheFirst) {
   EXPECT_EQ(drawing.shapes[3].triangles.size(), 6u);
   EXPECT_NEAR(TotalArea(drawing.shapes[3].triangles), 4, 1e-12);
   EXPECT_TRUE(drawing.failureReason.empty());
+}
+
+// One tessellator serves every shape of a range: what it gives a shape may not depend on the
+// shapes before it, whatever their kind (convex ones take GLU's shortcut, others its sweep).
+TEST(TessellateShape, AShapeGetsTheSameTrianglesAfterOtherShapes) {
+  SvgLoader drawing;
+  test::AddRandomShapes(drawing, {300, 100.0}, 5);
+  drawing.shapes.emplace_back().outline = {Pentagram(3)};
+  drawing.shapes.emplace_back().outline = {Square(0, 0, 4, 4), Square(1, 1, 2, 2)};
+  Tessellator reused;
+  for (const Shape& shape : drawing.shapes) {
+    std::vector<PointD> again, fresh;
+    ASSERT_TRUE(reused.TessellateShape(shape.outline, again));
+    ASSERT_TRUE(Tessellator().TessellateShape(shape.outline, fresh));
+    EXPECT_TRUE(again == fresh);
+  }
 }
 
 }  // namespace
