@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/document_text.h"
 #include "app/large_stack.h"
@@ -17,6 +19,7 @@
 #include "full_svg/full_svg_reader.h"
 #include "geometry/hidden_area_removal.h"
 #include "geometry/nonzero_area.h"
+#include "geometry/parallel_chunks.h"
 
 namespace korvane {
 
@@ -189,6 +192,33 @@ void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned 
         DescribeEmptyMesh(ExplainEmptyMesh(documentText, threadCount), true));
 }
 
+// The references prepared and the markup of the text the reader gets measured. The text is
+// measured beside the preparation, on a thread of its own when there are two, since the
+// preparation leaves almost every text as it is; only a rewritten one is measured again.
+bool PrepareAndMeasure(const std::string& text, unsigned threads, std::string& rewrittenText,
+                       bool& rewritten, MarkupMeasure& markup, std::string& reason) {
+  std::thread measuring;
+  if (threads > 1) {
+    try {
+      measuring = std::thread([&text, &markup] { markup = MeasureMarkup(text); });
+    } catch (const std::system_error&) {
+      // No thread to be had: measured after the preparation instead.
+    }
+  }
+  bool prepared = false;
+  try {
+    prepared = PrepareXmlText(text, rewrittenText, rewritten, reason);
+  } catch (...) {
+    if (measuring.joinable()) measuring.join();
+    throw;
+  }
+  const bool measured = measuring.joinable();
+  if (measured) measuring.join();
+  if (!prepared) return false;
+  if (rewritten || !measured) markup = MeasureMarkup(rewritten ? rewrittenText : text);
+  return true;
+}
+
 }  // namespace
 
 bool SvgLoader::Load(const std::string& path) {
@@ -210,9 +240,11 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
   if (!CheckDocumentText(documentText, failureReason)) return false;
   std::string rewrittenText;
   bool rewritten = false;
-  if (!PrepareXmlText(documentText, rewrittenText, rewritten, failureReason)) return false;
+  MarkupMeasure markup;
+  const unsigned threads = stages.threadCount == 0 ? MachineThreadCount() : stages.threadCount;
+  if (!PrepareAndMeasure(documentText, threads, rewrittenText, rewritten, markup, failureReason))
+    return false;
   const std::string& xmlText = rewritten ? rewrittenText : documentText;
-  const MarkupMeasure markup = MeasureMarkup(xmlText);
   const std::size_t depth = markup.depth;
   if (depth > kMaxNestingDepth) {
     failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";

@@ -1,11 +1,11 @@
 // Walks the element tree below the svg element and hands shape elements to their handlers.
 // Only element nodes are visited; text, CDATA and comments between them change nothing.
 //
-// The handlers are the costly part and depend on nothing but their element, so the walk runs
-// in three steps: the elements are listed in document order, every shape element is read on
-// as many threads as there are, and the results are then taken in document order exactly as
-// a walk from element to element would take them. The shapes, their order and the rejection
-// counts are the same for any number of threads.
+// The handlers are the costly part and depend on nothing but their element. On one thread
+// the walk reads each element as it reaches it; on more, it runs in three steps: the elements
+// are listed in document order, every shape element is read on all threads, and the results
+// are then taken in document order exactly as the walk on one thread takes them. The shapes,
+// their order and the rejection counts are the same for any number of threads.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -67,9 +67,8 @@ std::vector<WalkNode> ListElements(const TiXmlElement& root, ElementKind rootKin
 }
 
 std::vector<ElementReading> ReadShapeElements(const std::vector<WalkNode>& nodes,
-                                              unsigned threadCount) {
+                                              unsigned threads) {
   std::vector<ElementReading> readings(nodes.size());
-  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   ForEachChunk(nodes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       if (!IsContainer(nodes[i].kind))
@@ -102,25 +101,58 @@ std::vector<char> FindReached(const std::vector<WalkNode>& nodes,
   return reached;
 }
 
-bool WalkElementTree(SvgLoader& drawing, const TiXmlElement& root, ElementKind rootKind,
-                     unsigned threadCount) {
+// Adds the element's shape or counts why it has none; true for a shape.
+bool Take(SvgLoader& drawing, ElementReading& reading) {
+  if (!reading.produced) {
+    ++drawing.rejections[reading.rejection];
+    return false;
+  }
+  drawing.shapes.push_back(std::move(reading.shape));
+  return true;
+}
+
+bool ReadAndTake(SvgLoader& drawing, const TiXmlElement& element, ElementKind kind) {
+  ElementReading reading = ReadShapeElement(kind, element);
+  return Take(drawing, reading);
+}
+
+// On one thread each element is read as the walk reaches it, while it is still in the cache,
+// with nothing listed first. The recursion through groups and switches keeps little in each
+// frame, so each nesting level costs only a small one.
+bool WalkInOrder(SvgLoader& drawing, const TiXmlElement& element, ElementKind kind) {
+  if (!IsContainer(kind)) return ReadAndTake(drawing, element, kind);
+  bool producedShape = false;
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    const ElementKind childKind = LookupElementKind(child->ValueStr());
+    if (childKind == ElementKind::kUnknown || !WalkInOrder(drawing, *child, childKind)) continue;
+    producedShape = true;
+    if (kind == ElementKind::kSwitch) break;
+  }
+  return producedShape;
+}
+
+bool WalkOnThreads(SvgLoader& drawing, const TiXmlElement& root, ElementKind rootKind,
+                   unsigned threads) {
   const std::vector<WalkNode> nodes = ListElements(root, rootKind);
-  std::vector<ElementReading> readings = ReadShapeElements(nodes, threadCount);
+  std::vector<ElementReading> readings = ReadShapeElements(nodes, threads);
   const std::vector<char> reached = FindReached(nodes, readings);
   std::size_t taken = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) taken += reached[i] && readings[i].produced;
   drawing.shapes.reserve(drawing.shapes.size() + taken);
   bool producedShape = false;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (!reached[i] || IsContainer(nodes[i].kind)) continue;
-    if (readings[i].produced) {
-      drawing.shapes.push_back(std::move(readings[i].shape));
+    if (reached[i] && !IsContainer(nodes[i].kind) && Take(drawing, readings[i]))
       producedShape = true;
-    } else {
-      ++drawing.rejections[readings[i].rejection];
-    }
   }
   return producedShape;
+}
+
+bool WalkElementTree(SvgLoader& drawing, const TiXmlElement& root, ElementKind rootKind,
+                     unsigned threadCount) {
+  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+  return threads == 1 ? WalkInOrder(drawing, root, rootKind)
+                      : WalkOnThreads(drawing, root, rootKind, threads);
 }
 
 }  // namespace

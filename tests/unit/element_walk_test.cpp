@@ -40,15 +40,25 @@ struct WalkResult {
   std::map<std::string, int> rejections;
 };
 
-// Walks the children of an svg element holding `content`, as Load does.
-WalkResult Walk(const std::string& content) {
-  const auto document = ParseDocument("<svg>" + content + "</svg>");
+WalkResult WalkOnThreads(const TiXmlElement& svg, unsigned threads) {
   SvgLoader drawing;
   WalkResult result;
-  result.producedShape = drawing.WalkGroup(*document->RootElement());
+  result.producedShape = drawing.WalkGroup(svg, threads);
   for (const Shape& shape : drawing.shapes) result.tags.push_back(shape.colour - 0x2000000);
   result.rejections = drawing.rejections;
   return result;
+}
+
+// Walks the children of an svg element holding `content`, as Load does, on one thread and on
+// several (which walk in different ways), and expects the same from both.
+WalkResult Walk(const std::string& content) {
+  const auto document = ParseDocument("<svg>" + content + "</svg>");
+  const WalkResult single = WalkOnThreads(*document->RootElement(), 1);
+  const WalkResult several = WalkOnThreads(*document->RootElement(), 4);
+  EXPECT_EQ(several.producedShape, single.producedShape) << content;
+  EXPECT_EQ(several.tags, single.tags) << content;
+  EXPECT_EQ(several.rejections, single.rejections) << content;
+  return single;
 }
 
 struct WalkCase {
@@ -217,23 +227,6 @@ class RandomTree {
   int tags_ = 0;
 };
 
-// The walk as it reads in the simplest form, one element after the other: the reference the
-// threaded walk must match.
-bool ReferenceWalk(const TiXmlElement& element, bool isSwitch, SvgLoader& drawing) {
-  bool produced = false;
-  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    const ElementKind kind = LookupElementKind(child->ValueStr());
-    if (kind == ElementKind::kUnknown) continue;
-    const bool childProduced = kind == ElementKind::kGroup || kind == ElementKind::kSwitch
-                                   ? ReferenceWalk(*child, kind == ElementKind::kSwitch, drawing)
-                                   : drawing.ProcessElement(*child, 1);
-    produced = produced || childProduced;
-    if (isSwitch && produced) break;
-  }
-  return produced;
-}
-
 void ExpectSameShapes(const SvgLoader& actual, const SvgLoader& expected) {
   ASSERT_EQ(actual.shapes.size(), expected.shapes.size());
   for (std::size_t i = 0; i < actual.shapes.size(); ++i) {
@@ -248,22 +241,22 @@ TEST(WalkGroup, GivesTheSameShapesAndRejectionsOnAnyNumberOfThreads) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string text = "<svg>" + RandomTree(seed).Children(0) + "</svg>";
     const auto document = ParseDocument(text);
-    SvgLoader reference;
-    const bool produced = ReferenceWalk(*document->RootElement(), false, reference);
-    ASSERT_TRUE(produced);
-    ASSERT_FALSE(reference.rejections.empty());
     SvgLoader single;
-    ASSERT_TRUE(single.LoadWithoutHiddenAreaRemoval(text, 1));
-    ExpectSameShapes(single, reference);
+    const bool produced = single.WalkGroup(*document->RootElement(), 1);
+    ASSERT_TRUE(produced);
+    ASSERT_FALSE(single.rejections.empty());
+    SvgLoader loadedOnOne;
+    ASSERT_TRUE(loadedOnOne.LoadWithoutHiddenAreaRemoval(text, 1));
+    ExpectSameShapes(loadedOnOne, single);
     for (unsigned threads : {2u, 5u, 16u}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       SvgLoader walked;
       EXPECT_EQ(walked.WalkGroup(*document->RootElement(), threads), produced);
-      ExpectSameShapes(walked, reference);
+      ExpectSameShapes(walked, single);
       SvgLoader loaded;
       ASSERT_TRUE(loaded.LoadWithoutHiddenAreaRemoval(text, threads));
-      ExpectSameShapes(loaded, reference);
-      EXPECT_EQ(loaded.warnings, single.warnings);
+      ExpectSameShapes(loaded, single);
+      EXPECT_EQ(loaded.warnings, loadedOnOne.warnings);
     }
   }
 }
