@@ -12,7 +12,8 @@
 // and two that do, measured but not held to the same bounds:
 //   zigzag-crossing  teeth that each lean over the next one
 //   walk-crossing    a random walk with steps in any direction, closed by its last edge
-// Each with the suffix "-hole" is the same contour as a hole in a rectangle (one path).
+// Each with the suffix "-hole" is the same contour as a hole in a rectangle (one path), and
+// with "-between" the contour between two rectangles, one below it and one over a part of it.
 // And small drawings that once cost minutes, the count being that of teeth or triangles:
 //   teeth-on-edge      a polygon with teeth along its left edge
 //   teeth-under-bar    a polygon with teeth along its top edge, under a bar across them all
@@ -249,6 +250,24 @@ Contour Frame(const Contour& contour) {
   return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
 }
 
+// A rect over the frame's whole height and the given share of its width.
+std::string RectElement(const Contour& frame, double from, double to, const char* fill) {
+  const double width = frame[1].x - frame[0].x, height = frame[2].y - frame[0].y;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "<rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" fill=\"%s\"/>\n",
+                frame[0].x + from * width, frame[0].y, (to - from) * width, height, fill);
+  return text;
+}
+
+bool CutSuffix(std::string& kind, const std::string& suffix) {
+  if (kind.size() <= suffix.size() ||
+      kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  kind.resize(kind.size() - suffix.size());
+  return true;
+}
+
 std::string PolygonElement(const Contour& contour, const char* fill) {
   std::string out = "<polygon points=\"";
   for (std::size_t k = 0; k < contour.size(); ++k) {
@@ -298,28 +317,29 @@ int main(int argc, char** argv) {
   char* end = nullptr;
   const long count = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
   std::string kind = argc == 5 ? argv[1] : "";
-  const std::string holeSuffix = "-hole";
-  const bool hole =
-      kind.size() > holeSuffix.size() &&
-      kind.compare(kind.size() - holeSuffix.size(), holeSuffix.size(), holeSuffix) == 0;
-  if (hole) kind.resize(kind.size() - holeSuffix.size());
+  const bool hole = CutSuffix(kind, "-hole");
+  const bool between = !hole && CutSuffix(kind, "-between");
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
   Contour contour;
   const bool readable = argc == 5 && count >= 4 && *end == '\0';
-  if (readable && !hole && MakeSmallCostlyDrawing(kind, count, out)) {
+  if (readable && !hole && !between && MakeSmallCostlyDrawing(kind, count, out)) {
   } else if (readable &&
              MakeContour(kind, count, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
                          contour)) {
+    const Contour frame = Frame(contour);
+    if (between) out += RectElement(frame, 0.0, 0.6, "#C03020");
     out += "<path d=\"";
     if (hole) {
-      AppendSubpath(out, Frame(contour));
+      AppendSubpath(out, frame);
       out += ' ';
     }
     AppendSubpath(out, contour);
     out += "\" fill=\"#3060C0\"/>\n";
+    if (between) out += RectElement(frame, 0.4, 1.0, "#20A040");
   } else {
-    std::fprintf(stderr, "usage: generate_contour <kind>[-hole] <count> <seed> <output.svg>\n");
+    std::fprintf(stderr,
+                 "usage: generate_contour <kind>[-hole|-between] <count> <seed> <output.svg>\n");
     return 1;
   }
   out += "</svg>\n";

@@ -1,6 +1,7 @@
 // One filled region of the drawing with its colour and, once triangulated, its triangles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Shape {
   std::int32_t colour = kDefaultShapeColour;
   // Three consecutive points per triangle.
   std::vector<PointD> triangles;
+  // Where hidden-area removal cut the shape into cells: the first contour of each part. The
+  // parts share no area and are triangulated one by one; empty for a shape in one part.
+  std::vector<std::size_t> pieceStarts = {};
 };
 
 }  // namespace korvane

@@ -10,7 +10,9 @@
 #include "geometry/covered_layers.h"
 #include "geometry/fixed_box.h"
 #include "geometry/nonzero_area.h"
+#include "geometry/outline_pieces.h"
 #include "geometry/parallel_chunks.h"
+#include "geometry/removal_cells.h"
 #include "geometry/visible_area.h"
 
 namespace korvane {
@@ -200,13 +202,8 @@ void FillLoneShapeByItsNonZeroArea(Shape& lone) {
     OutlineFromFixed(lone.outline, area);
 }
 
-}  // namespace
-
-void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
-  std::vector<Shape>& shapes = drawing.shapes;
-  if (shapes.size() == 1) FillLoneShapeByItsNonZeroArea(shapes.front());
-  if (shapes.size() < 2) return;
-  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+// Two or more shapes, each cut by the ones after it.
+void CutEveryShape(std::vector<Shape>& shapes, unsigned threads) {
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
   const BoxGrid grid(covering.boxes);
   FindDominatingShapes(covering, grid, threads);
@@ -220,6 +217,92 @@ void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
       CutSubject(shapes[i], i, covering, grid, layers, work);
   });
   if (covering.areas.back()) FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
+}
+
+// A part alone in its cell is filled by its nonzero area, as a lone shape is; a long one is
+// cut into pieces first, each keeping every point's winding, so that the library sees a
+// few points at a time.
+void FillLonePart(const FixedOutline& part, std::vector<Outline>& visible, unsigned threads) {
+  std::vector<FixedOutline> pieces;
+  if (IsLongOutline(part))
+    CutIntoPieces(part, pieces, PieceRule::kKeepWindings);
+  else
+    pieces.push_back(part);
+  std::vector<Shape> filled(pieces.size());
+  ForEachChunk(pieces.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      OutlineFromFixed(filled[k].outline, pieces[k]);
+      FillLoneShapeByItsNonZeroArea(filled[k]);
+    }
+  });
+  for (Shape& piece : filled)
+    if (!piece.outline.empty()) visible.push_back(std::move(piece.outline));
+}
+
+// A cell's parts are cut against each other as a drawing of their own: parts in other cells
+// share no area with them. The last part of a cell has nothing over it, like the last shape.
+// Each part's visible area comes in one or more pieces.
+void CutCell(const RemovalCell& cell, std::vector<std::vector<Outline>>& visible,
+             unsigned threads) {
+  visible.assign(cell.parts.size(), {});
+  if (cell.parts.size() == 1) return FillLonePart(cell.parts.front(), visible.front(), threads);
+  std::vector<Shape> shapes(cell.parts.size());
+  for (std::size_t k = 0; k < shapes.size(); ++k)
+    OutlineFromFixed(shapes[k].outline, cell.parts[k]);
+  CutEveryShape(shapes, threads);
+  for (std::size_t k = 0; k < shapes.size(); ++k)
+    if (!shapes[k].outline.empty()) visible[k].push_back(std::move(shapes[k].outline));
+}
+
+// Cells with more parts than this, or a long part alone, are cut one after another on all
+// threads; the others share the threads, one cell to a thread.
+constexpr std::size_t kPartsForAllThreads = 4096;
+
+bool NeedsAllThreads(const RemovalCell& cell) {
+  return cell.parts.size() > kPartsForAllThreads ||
+         (cell.parts.size() == 1 && IsLongOutline(cell.parts.front()));
+}
+
+// Every shape is cut into its parts in the cells, each cell is cut as a drawing of its own,
+// and each shape gets its visible pieces back, to be triangulated one by one.
+void CutEveryShapeByCells(std::vector<Shape>& shapes, unsigned threads) {
+  std::vector<FixedOutline> fixed(shapes.size());
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) OutlineToFixed(shapes[i].outline, fixed[i]);
+  });
+  const std::vector<RemovalCell> cells = CutIntoRemovalCells(std::move(fixed));
+  std::vector<std::vector<std::vector<Outline>>> visible(cells.size());
+  ForEachChunk(cells.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t c = begin; c < end; ++c)
+      if (!NeedsAllThreads(cells[c])) CutCell(cells[c], visible[c], 1);
+  });
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    if (NeedsAllThreads(cells[c])) CutCell(cells[c], visible[c], threads);
+  for (Shape& shape : shapes) {
+    shape.outline.clear();
+    shape.pieceStarts.clear();
+  }
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    for (std::size_t k = 0; k < cells[c].parts.size(); ++k) {
+      Shape& shape = shapes[cells[c].owners[k]];
+      for (Outline& piece : visible[c][k]) {
+        shape.pieceStarts.push_back(shape.outline.size());
+        for (Contour& contour : piece) shape.outline.push_back(std::move(contour));
+      }
+    }
+  for (Shape& shape : shapes)
+    if (shape.pieceStarts.size() == 1) shape.pieceStarts.clear();
+}
+
+}  // namespace
+
+void RemoveHiddenAreas(SvgLoader& drawing, unsigned threadCount) {
+  std::vector<Shape>& shapes = drawing.shapes;
+  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+  for (const Shape& shape : shapes)
+    if (IsLongOutline(shape.outline)) return CutEveryShapeByCells(shapes, threads);
+  if (shapes.size() == 1) FillLoneShapeByItsNonZeroArea(shapes.front());
+  if (shapes.size() >= 2) CutEveryShape(shapes, threads);
 }
 
 }  // namespace korvane

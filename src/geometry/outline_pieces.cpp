@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace korvane {
 
@@ -26,6 +28,9 @@ constexpr std::size_t kShrinkNumerator = 7, kShrinkDenominator = 8;
 struct CutLine {
   std::int64_t normalX = 1, normalY = 0;
   Wide offset = 0;
+  // Crossing points go to grid points of the line itself, which a normal of small coprime
+  // parts has every few units; otherwise each coordinate is rounded on its own.
+  bool onGridPoints = false;
 
   Wide Along(const FixedPoint& p) const {
     return static_cast<Wide>(normalX) * p.X + static_cast<Wide>(normalY) * p.Y;
@@ -63,6 +68,41 @@ Wide RoundedQuotient(Wide numerator, Wide denominator) {
   return quotient;
 }
 
+// Integers u, v with a u + b v = 1, for coprime a and b.
+void BezoutPair(std::int64_t a, std::int64_t b, std::int64_t& u, std::int64_t& v) {
+  std::int64_t oldR = a, r = b, oldU = 1, nextU = 0, oldV = 0, nextV = 1;
+  while (r != 0) {
+    const std::int64_t q = oldR / r;
+    std::tie(oldR, r) = std::make_pair(r, oldR - q * r);
+    std::tie(oldU, nextU) = std::make_pair(nextU, oldU - q * nextU);
+    std::tie(oldV, nextV) = std::make_pair(nextV, oldV - q * nextV);
+  }
+  u = oldR < 0 ? -oldU : oldU;
+  v = oldR < 0 ? -oldV : oldV;
+}
+
+// The grid point of the line nearest to where the edge from low to high meets it. The line's
+// grid points are (x0 + s b, y0 - s a) for any integer s, from one of them: steps of
+// |(a, b)| units along it.
+FixedPoint GridPointOnLine(const CutLine& line, const FixedPoint& low, const FixedPoint& high) {
+  const std::int64_t a = line.normalX, b = line.normalY;
+  const Wide lowAlong = line.Along(low);
+  const Wide rise = line.offset - lowAlong, run = line.Along(high) - lowAlong;
+  std::int64_t u = 0, v = 0;
+  BezoutPair(a, b, u, v);
+  // From low, (u r, v r) reaches the line; the exact crossing is at t = r / run of the edge.
+  const long double t = static_cast<long double>(rise) / static_cast<long double>(run);
+  const long double towardX = t * static_cast<long double>(high.X - low.X) -
+                              static_cast<long double>(u) * static_cast<long double>(rise);
+  const long double towardY = t * static_cast<long double>(high.Y - low.Y) -
+                              static_cast<long double>(v) * static_cast<long double>(rise);
+  const Wide step =
+      std::llround((static_cast<long double>(b) * towardX - static_cast<long double>(a) * towardY) /
+                   static_cast<long double>(a * a + b * b));
+  const Wide x = low.X + u * rise + step * b, y = low.Y + v * rise - step * a;
+  return FixedPoint(static_cast<ClipperLib::cInt>(x), static_cast<ClipperLib::cInt>(y));
+}
+
 // Where the edge from low (on the low side) to high meets the line, rounded to the grid.
 // Computed from the two ends in that order, so the edge gives the same point whichever way
 // its contour runs, and on the grid's lines exactly on the line.
@@ -79,6 +119,7 @@ FixedPoint CrossingPoint(const CutLine& line, const FixedPoint& low, const Fixed
         low.X + RoundedQuotient((line.offset - low.Y) * (high.X - low.X), high.Y - low.Y);
     return FixedPoint(static_cast<ClipperLib::cInt>(x), static_cast<ClipperLib::cInt>(line.offset));
   }
+  if (line.onGridPoints) return GridPointOnLine(line, low, high);
   const long double t = static_cast<long double>(line.offset - lowAlong) /
                         static_cast<long double>(highAlong - lowAlong);
   const auto between = [t](ClipperLib::cInt from, ClipperLib::cInt to) {
@@ -89,22 +130,12 @@ FixedPoint CrossingPoint(const CutLine& line, const FixedPoint& low, const Fixed
   return FixedPoint(between(low.X, high.X), between(low.Y, high.Y));
 }
 
-// The direction most edges run in, weighted by their length squared: the teeth of a comb,
-// the spokes of a wavy circle's rim. A cut along it passes between such edges rather than
-// through all of them. False when that is a direction of the grid, which is tried anyway.
+// A cut along the main direction passes between the edges rather than through all of them.
+// False when that is a direction of the grid, which is tried anyway.
 bool MainDirectionNormal(const FixedOutline& piece, std::int64_t& normalX, std::int64_t& normalY) {
-  double xx = 0, yy = 0, xy = 0;
-  for (const FixedContour& contour : piece)
-    for (std::size_t k = 0; k < contour.size(); ++k) {
-      const FixedPoint& from = contour[k];
-      const FixedPoint& to = contour[(k + 1) % contour.size()];
-      const double dx = static_cast<double>(to.X) - static_cast<double>(from.X);
-      const double dy = static_cast<double>(to.Y) - static_cast<double>(from.Y);
-      xx += dx * dx;
-      yy += dy * dy;
-      xy += dx * dy;
-    }
-  const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
+  EdgeMoments moments;
+  moments.Add(piece);
+  const double angle = moments.MainDirection();
   normalX = std::llround(-std::sin(angle) * kNormalLength);
   normalY = std::llround(std::cos(angle) * kNormalLength);
   return normalX != 0 && normalY != 0;
@@ -168,9 +199,16 @@ void AppendPoint(FixedContour& contour, const FixedPoint& point) {
 // segments, so each one bounds the two pieces alike and the pieces neither overlap nor
 // leave a gap, and on either side a point's parity, which no segment on the line changes,
 // is the one it had in the outline.
+//
+// Keeping windings, every chain is walked the way its contour ran, so a segment must lead
+// from the crossing where one chain leaves the side to one where another enters it. Segments
+// on the line add nothing to the winding of a point off it, whichever crossings they join,
+// so every point keeps its winding number; neighbouring crossings of the two kinds are
+// joined, which for a simple outline are the same pairs as above.
 class PieceSplitter {
  public:
-  explicit PieceSplitter(const CutLine& line) : line_(line) {}
+  PieceSplitter(const CutLine& line, bool keepWindings)
+      : line_(line), keepWindings_(keepWindings) {}
 
   void Split(const FixedOutline& piece, FixedOutline& low, FixedOutline& high) {
     FixedOutline* sides[2] = {&low, &high};
@@ -187,12 +225,13 @@ class PieceSplitter {
   struct Crossing {
     FixedPoint point;
     Wide position = 0;
+    bool intoLow = false;  // the contour goes from the high side to the low side here
   };
 
   std::size_t AddCrossing(const FixedPoint& from, const FixedPoint& to, bool fromHigh) {
     const FixedPoint point =
         fromHigh ? CrossingPoint(line_, to, from) : CrossingPoint(line_, from, to);
-    crossings_.push_back(Crossing{point, line_.Tangent(point)});
+    crossings_.push_back(Crossing{point, line_.Tangent(point), fromHigh});
     return crossings_.size() - 1;
   }
 
@@ -243,9 +282,28 @@ class PieceSplitter {
                  : a < b;
     });
     std::vector<std::size_t> partner(crossings_.size());
+    if (keepWindings_) return PairCrossingsOfBothKinds(order, partner);
     for (std::size_t k = 0; k + 1 < order.size(); k += 2) {
       partner[order[k]] = order[k + 1];
       partner[order[k + 1]] = order[k];
+    }
+    return partner;
+  }
+
+  // Along the line, each crossing is joined to the nearest one of the other kind not yet
+  // joined, as brackets are matched. Each kind comes as often as the other (every chain enters
+  // and leaves its side once), so every crossing finds its partner.
+  std::vector<std::size_t> PairCrossingsOfBothKinds(const std::vector<std::size_t>& order,
+                                                    std::vector<std::size_t>& partner) const {
+    std::vector<std::size_t> open;
+    for (std::size_t crossing : order) {
+      if (!open.empty() && crossings_[open.back()].intoLow != crossings_[crossing].intoLow) {
+        partner[crossing] = open.back();
+        partner[open.back()] = crossing;
+        open.pop_back();
+      } else {
+        open.push_back(crossing);
+      }
     }
     return partner;
   }
@@ -256,8 +314,10 @@ class PieceSplitter {
   void JoinChains(const std::vector<Chain>& chains, const std::vector<std::size_t>& partner,
                   FixedOutline& side) const {
     std::vector<std::size_t> chainAt(crossings_.size());
-    for (std::size_t c = 0; c < chains.size(); ++c)
-      chainAt[chains[c].first] = chainAt[chains[c].last] = c;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      if (!keepWindings_) chainAt[chains[c].last] = c;
+      chainAt[chains[c].first] = c;
+    }
     std::vector<char> joined(chains.size(), 0);
     for (std::size_t first = 0; first < chains.size(); ++first) {
       if (joined[first]) continue;
@@ -283,6 +343,7 @@ class PieceSplitter {
   }
 
   const CutLine& line_;
+  const bool keepWindings_;
   std::vector<Crossing> crossings_;
   std::vector<Chain> chains_[2];
   std::vector<int> high_;
@@ -290,13 +351,30 @@ class PieceSplitter {
 
 }  // namespace
 
+void EdgeMoments::Add(const FixedOutline& outline) {
+  for (const FixedContour& contour : outline)
+    for (std::size_t k = 0; k < contour.size(); ++k) {
+      const FixedPoint& from = contour[k];
+      const FixedPoint& to = contour[(k + 1) % contour.size()];
+      const double dx = static_cast<double>(to.X) - static_cast<double>(from.X);
+      const double dy = static_cast<double>(to.Y) - static_cast<double>(from.Y);
+      xx += dx * dx;
+      yy += dy * dy;
+      xy += dx * dy;
+    }
+}
+
+double EdgeMoments::MainDirection() const {
+  return 0.5 * std::atan2(2 * xy, xx - yy);
+}
+
 bool NeedsPieces(const Outline& outline) {
   std::size_t vertices = 0;
   for (const Contour& contour : outline) vertices += contour.size();
   return !SmallEnough(vertices, outline.size());
 }
 
-void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces) {
+void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces, PieceRule rule) {
   pieces.clear();
   // Crossing points a cut adds are paid for by the pieces' shrinking; should a shape make
   // the cuts add more points than it had, the pieces left are triangulated as they are.
@@ -320,11 +398,21 @@ void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& piece
     }
     addedBudget -= 2 * plan.crossings;
     FixedOutline low, high;
-    PieceSplitter(plan.line).Split(piece, low, high);
+    PieceSplitter(plan.line, rule == PieceRule::kKeepWindings).Split(piece, low, high);
     // The low side is cut first, so the order of the pieces depends on nothing but the shape.
     pending.push_back(std::move(high));
     pending.push_back(std::move(low));
   }
+}
+
+void SplitAlongGridLine(const FixedOutline& outline, const GridLine& gridLine, FixedOutline& low,
+                        FixedOutline& high) {
+  CutLine line;
+  line.normalX = gridLine.normalX;
+  line.normalY = gridLine.normalY;
+  line.offset = gridLine.offset;
+  line.onGridPoints = true;
+  PieceSplitter(line, true).Split(outline, low, high);
 }
 
 }  // namespace korvane

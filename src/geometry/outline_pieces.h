@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "drawing/point_types.h"
@@ -20,10 +21,45 @@ constexpr std::size_t kMaxPieceContours = 256;
 // True when the outline is too long to go to the tessellator whole.
 bool NeedsPieces(const Outline& outline);
 
+// The direction most edges of outlines run in, weighted by their length squared: the teeth of
+// a comb, the spokes of a wavy circle's rim.
+struct EdgeMoments {
+  double xx = 0, yy = 0, xy = 0;
+
+  void Add(const FixedOutline& outline);
+  // An angle in radians from the x axis.
+  double MainDirection() const;
+};
+
+// What the pieces keep of each point: its parity, which is all the tessellator's odd rule
+// asks, or its winding number, for the nonzero rule.
+enum class PieceRule { kKeepParity, kKeepWindings };
+
 // Cuts the outline, on the fixed-point grid, into pieces whose odd-rule areas add up to the
 // outline's odd-rule area: no point of it lies in two pieces and none is lost. Every vertex
 // keeps its coordinates; new vertices are the points where an edge meets a cut, rounded to
 // the grid once and shared by the pieces on both sides of it. Pieces come in a fixed order.
-void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces);
+// With kKeepWindings, the nonzero areas of the pieces add up to the outline's as well.
+void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces,
+                   PieceRule rule = PieceRule::kKeepParity);
+
+// The line normalX x + normalY y = offset, where the normal's parts are coprime and small
+// (at most a few dozen), so that the line passes through a grid point every few units.
+struct GridLine {
+  std::int64_t normalX = 1, normalY = 0;
+  __int128 offset = 0;
+
+  __int128 Along(const FixedPoint& p) const {
+    return static_cast<__int128>(normalX) * p.X + static_cast<__int128>(normalY) * p.Y;
+  }
+};
+
+// Splits the outline along the line: low takes the part where Along is up to the offset,
+// high the rest, each within its closed half-plane. Every point off the line keeps its
+// winding number, not only its parity, so either rule fills the two sides as it filled the
+// outline. New vertices are where edges meet the line, put on the nearest grid point of the
+// line itself (exactly where they are for a line along x or y) and shared by both sides.
+void SplitAlongGridLine(const FixedOutline& outline, const GridLine& line, FixedOutline& low,
+                        FixedOutline& high);
 
 }  // namespace korvane

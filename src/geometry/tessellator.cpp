@@ -216,7 +216,8 @@ bool SvgLoader::TessellateAll(unsigned threadCount) {
     for (std::size_t seen = firstFailure; i < seen;) firstFailure.compare_exchange_weak(seen, i);
   };
   std::vector<char> inPieces(shapes.size());
-  for (std::size_t i = 0; i < shapes.size(); ++i) inPieces[i] = NeedsPieces(shapes[i].outline);
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    inPieces[i] = !shapes[i].pieceStarts.empty() || NeedsPieces(shapes[i].outline);
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     Tessellator tessellator;
     for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
@@ -228,7 +229,8 @@ bool SvgLoader::TessellateAll(unsigned threadCount) {
   });
   for (std::size_t i = 0; i < shapes.size() && i < firstFailure; ++i) {
     std::string reason;
-    if (inPieces[i] && !TessellateInPieces(shapes[i].outline, shapes[i].triangles, threads, reason))
+    if (inPieces[i] && !TessellateInPieces(shapes[i].outline, shapes[i].pieceStarts,
+                                           shapes[i].triangles, threads, reason))
       fail(i, reason);
   }
   if (firstFailure == noFailure) return true;

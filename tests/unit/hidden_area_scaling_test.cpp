@@ -13,6 +13,7 @@
 #include "geometry/hidden_area_removal.h"
 #include "geometry/parallel_chunks.h"
 #include "support/coverage_checker.h"
+#include "support/outline_measures.h"
 #include "support/random_drawing.h"
 
 namespace korvane {
@@ -68,16 +69,7 @@ double Area(const FixedOutline& outline) {
   return area;
 }
 
-double Perimeter(const FixedOutline& outline) {
-  double length = 0;
-  for (const FixedContour& contour : outline)
-    for (std::size_t k = 0; k < contour.size(); ++k) {
-      const FixedPoint& a = contour[k];
-      const FixedPoint& b = contour[(k + 1) % contour.size()];
-      length += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
-    }
-  return length;
-}
+using test::Perimeter;
 
 // The area that lies in one outline and not the other, in square fixed-point units; both are
 // results of the library, so the odd rule fills them as the nonzero rule does.
@@ -100,6 +92,10 @@ struct DrawingCase {
   // thin bars across the whole heap: cells that hundreds of shapes meet, many shapes too
   // large for any cell, and thin shapes that stay partly visible however deep they lie.
   bool heaped = false;
+  // A shape too long for the library to take whole, halfway up the painter's order, so that
+  // the drawing is cut into cells: none, a wavy ring, the ring wound twice (winding 2 inside,
+  // which the cells must keep) or a square with many small holes.
+  enum class Long { kNone, kWavyRing, kRingWoundTwice, kHoles } longOutline = Long::kNone;
 };
 
 const DrawingCase kDrawings[] = {
@@ -107,7 +103,42 @@ const DrawingCase kDrawings[] = {
     {"clusters that overlap at their borders", 4, 25, 110.0, 12},
     {"clusters apart", 3, 30, 400.0, 13},
     {"a heap crossed by bars", 1, 240, 0.0, 14, true},
+    {"a pile with a wavy ring", 1, 150, 0.0, 15, false, DrawingCase::Long::kWavyRing},
+    {"clusters with a ring wound twice", 2, 40, 110.0, 16, false,
+     DrawingCase::Long::kRingWoundTwice},
+    {"a pile with a square of holes", 1, 150, 0.0, 17, false, DrawingCase::Long::kHoles},
 };
+
+constexpr int kRingPoints = 6000;
+constexpr int kHoleRows = 40;
+
+// A ring of spokes around the middle of the first cluster: the radius alternates between
+// two values at every point, so that edges run across it, close together, in every direction.
+Contour WavyRing(int turns) {
+  Contour ring;
+  for (int k = 0; k < kRingPoints * turns; ++k) {
+    const double angle = 2 * 3.14159265358979 * k / kRingPoints;
+    const double radius = k % 2 == 0 ? 45 : 41;
+    ring.push_back({50 + radius * std::cos(angle), 50 + radius * std::sin(angle)});
+  }
+  return ring;
+}
+
+Shape LongShape(DrawingCase::Long kind) {
+  Shape shape;
+  shape.colour = kDirectColourBase + 2;
+  if (kind == DrawingCase::Long::kWavyRing) shape.outline = {WavyRing(1)};
+  if (kind == DrawingCase::Long::kRingWoundTwice) shape.outline = {WavyRing(2)};
+  if (kind == DrawingCase::Long::kHoles) {
+    shape.outline = {{{-10, -10}, {110, -10}, {110, 110}, {-10, 110}}};
+    for (int row = 0; row < kHoleRows; ++row)
+      for (int column = 0; column < kHoleRows; ++column) {
+        const double x = column * 2.5, y = row * 2.5;
+        shape.outline.push_back({{x, y}, {x, y + 1.5}, {x + 1.5, y + 1.5}, {x + 1.5, y}});
+      }
+  }
+  return shape;
+}
 
 constexpr double kHeapMiddle = 50, kHeapSpread = 4, kBarLength = 300, kBarWidth = 0.5;
 
@@ -183,8 +214,26 @@ SvgLoader RandomDrawing(const DrawingCase& drawing) {
         loader.shapes.push_back(std::move(shape));
       }
       if (k == drawing.clusters * drawing.clusters / 2) AddFrame(loader, drawing);
+      if (k == 0 && drawing.longOutline != DrawingCase::Long::kNone) {
+        const auto middle = loader.shapes.begin() + static_cast<long>(loader.shapes.size() / 2);
+        loader.shapes.insert(middle, LongShape(drawing.longOutline));
+      }
     }
   return loader;
+}
+
+// Each vertex may lie one grid unit off where other polygons took part in the same operation,
+// so the outlines may differ by a strip one unit wide along the plain loop's edges. Where cells
+// cut the drawing, the point where an edge crosses a slanting cut line moves to the line's
+// nearest grid point, up to 12 units away, and the edges of a later shape that moved so may
+// uncover a sliver of the subject anywhere inside it: a strip that wide along its own edges and
+// the plain loop's bounds that.
+double AllowedDifference(const DrawingCase& drawing, const Shape& original,
+                         const Shape& reference) {
+  const double visibleEdges = Perimeter(ToFixedOutline(reference.outline));
+  if (drawing.longOutline == DrawingCase::Long::kNone) return visibleEdges + 1;
+  constexpr double kMovedCrossing = 12;
+  return kMovedCrossing * (visibleEdges + Perimeter(ToFixedOutline(original.outline))) + 1;
 }
 
 TEST(FastHiddenAreaRemoval, LeavesTheAreasThePlainLoopLeaves) {
@@ -196,9 +245,7 @@ TEST(FastHiddenAreaRemoval, LeavesTheAreasThePlainLoopLeaves) {
     RemoveHiddenAreasByReference(reference);
     int nonEmpty = 0;
     for (std::size_t i = 0; i < original.size(); ++i) {
-      // Each vertex may lie one grid unit off where other polygons took part in the same
-      // operation, so the outlines may differ by a strip one unit wide along their edges.
-      const double allowed = Perimeter(ToFixedOutline(reference[i].outline)) + 1;
+      const double allowed = AllowedDifference(c, original[i], reference[i]);
       EXPECT_LE(DifferingArea(fast.shapes[i].outline, reference[i].outline), allowed)
           << c.name << ", shape " << i;
       if (!reference[i].outline.empty()) ++nonEmpty;
@@ -212,6 +259,30 @@ TEST(FastHiddenAreaRemoval, LeavesTheAreasThePlainLoopLeaves) {
     EXPECT_TRUE(test::CoversVisibleAreas(original, fast.shapes, 10000, c.seed)) << c.name;
     EXPECT_TRUE(test::CoversVisibleAreas(original, referenceMesh.shapes, 10000, c.seed)) << c.name;
   }
+}
+
+// The comparison above would see one cell's part of the long shape left out or moved.
+TEST(FastHiddenAreaRemoval, TheComparisonSeesACellPartDroppedOrMoved) {
+  const DrawingCase& c = kDrawings[4];
+  ASSERT_EQ(c.longOutline, DrawingCase::Long::kWavyRing);
+  SvgLoader fast = RandomDrawing(c);
+  const std::vector<Shape> original = fast.shapes;
+  std::vector<Shape> reference = original;
+  RemoveHiddenAreas(fast);
+  RemoveHiddenAreasByReference(reference);
+  const std::size_t ring = original.size() / 2;
+  const Shape& cut = fast.shapes[ring];
+  ASSERT_GT(cut.pieceStarts.size(), 2u);
+  const std::size_t first = cut.pieceStarts[1], end = cut.pieceStarts[2];
+  Shape dropped = cut, moved = cut;
+  dropped.outline.erase(dropped.outline.begin() + static_cast<long>(first),
+                        dropped.outline.begin() + static_cast<long>(end));
+  for (std::size_t k = first; k < end; ++k)
+    for (PointD& point : moved.outline[k]) point.x += 3;
+  const double allowed = AllowedDifference(c, original[ring], reference[ring]);
+  EXPECT_LE(DifferingArea(cut.outline, reference[ring].outline), allowed);
+  EXPECT_GT(DifferingArea(dropped.outline, reference[ring].outline), allowed);
+  EXPECT_GT(DifferingArea(moved.outline, reference[ring].outline), allowed);
 }
 
 bool SameOutlines(const std::vector<Shape>& first, const std::vector<Shape>& second) {

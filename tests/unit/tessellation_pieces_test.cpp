@@ -250,8 +250,8 @@ TEST(TessellateInPieces, GivesTheAreaOfTheUncutTriangulation) {
     std::vector<PointD> expected, triangles, oneThread;
     ASSERT_TRUE(whole.TessellateShape(outline, expected)) << c.name;
     std::string reason;
-    ASSERT_TRUE(TessellateInPieces(outline, triangles, 4, reason)) << c.name;
-    ASSERT_TRUE(TessellateInPieces(outline, oneThread, 1, reason)) << c.name;
+    ASSERT_TRUE(TessellateInPieces(outline, {}, triangles, 4, reason)) << c.name;
+    ASSERT_TRUE(TessellateInPieces(outline, {}, oneThread, 1, reason)) << c.name;
     EXPECT_EQ(triangles, oneThread) << c.name;
     EXPECT_NEAR(TriangleArea(triangles), TriangleArea(expected), 1e-6 * TriangleArea(expected))
         << c.name;
@@ -297,7 +297,7 @@ TEST(TessellateInPieces, RandomOutlinesGiveTheAreaOfTheUncutTriangulation) {
     std::vector<PointD> expected, triangles;
     std::string reason;
     ASSERT_TRUE(tessellator.TessellateShape(whole, expected));
-    ASSERT_TRUE(TessellateInPieces(whole, triangles, 3, reason));
+    ASSERT_TRUE(TessellateInPieces(whole, {}, triangles, 3, reason));
     EXPECT_NEAR(TriangleArea(triangles), TriangleArea(expected), 1e-6 * TriangleArea(expected))
         << round;
   }
