@@ -5,6 +5,10 @@
 
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/out_of_memory_exit.h"
@@ -38,14 +42,39 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
   return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-bool WriteMesh(const std::string& outputPath, PendingFile& pending, const SvgLoader& drawing,
+// Frees a drawing's shapes on a thread of its own and waits for it when destroyed: a large
+// mesh takes a while to free, and so does the disk to take the file it was written to.
+class ShapeRelease {
+ public:
+  explicit ShapeRelease(std::vector<Shape>&& shapes) : shapes_(std::move(shapes)) {
+    try {
+      thread_ = std::thread([this] { std::vector<Shape>().swap(shapes_); });
+    } catch (const std::system_error&) {
+      std::vector<Shape>().swap(shapes_);  // no thread to be had: freed here and now
+    }
+  }
+  ~ShapeRelease() {
+    if (thread_.joinable()) thread_.join();
+  }
+  ShapeRelease(const ShapeRelease&) = delete;
+  ShapeRelease& operator=(const ShapeRelease&) = delete;
+
+ private:
+  std::vector<Shape> shapes_;
+  std::thread thread_;
+};
+
+// The drawing's shapes are gone afterwards.
+bool WriteMesh(const std::string& outputPath, PendingFile& pending, SvgLoader& drawing,
                const LDrawWriting& writing, std::string& reason) {
   if (outputPath == kStandardOutputName) {
     if (WriteTriangleLines(STDOUT_FILENO, drawing, writing)) return true;
     reason = "cannot write to standard output";
     return false;
   }
-  return FinishTriangleFile(pending, drawing, reason, writing);
+  if (!WritePendingLines(pending, drawing, reason, writing)) return false;
+  const ShapeRelease release(std::move(drawing.shapes));
+  return CommitPendingFile(pending, reason);
 }
 
 // The user's palette, read once before any drawing; false after its one diagnostic line.

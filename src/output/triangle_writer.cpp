@@ -373,12 +373,15 @@ bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::stri
 
 bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
                         const LDrawWriting& writing) {
-  if (!WriteLines(pending.fileDescriptor, drawing, writing, !pending.writesInPlace)) {
-    reason = std::string("cannot write the output file: ") + std::strerror(errno);
-    DiscardPendingFile(pending);
-    return false;
-  }
-  return CommitPendingFile(pending, reason);
+  return WritePendingLines(pending, drawing, reason, writing) && CommitPendingFile(pending, reason);
+}
+
+bool WritePendingLines(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
+                       const LDrawWriting& writing) {
+  if (WriteLines(pending.fileDescriptor, drawing, writing, !pending.writesInPlace)) return true;
+  reason = std::string("cannot write the output file: ") + std::strerror(errno);
+  DiscardPendingFile(pending);
+  return false;
 }
 
 }  // namespace korvane

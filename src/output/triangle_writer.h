@@ -48,4 +48,9 @@ bool WriteTriangles(const std::string& path, const SvgLoader& drawing, std::stri
 bool FinishTriangleFile(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
                         const LDrawWriting& writing = {});
 
+// Its first half: the lines into the pending file, which CommitPendingFile then puts in place;
+// on failure the temporary file is gone and reason says why.
+bool WritePendingLines(PendingFile& pending, const SvgLoader& drawing, std::string& reason,
+                       const LDrawWriting& writing = {});
+
 }  // namespace korvane
