@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "svg/element_reading.h"
 #include "svg/number_scanner.h"
@@ -73,9 +74,8 @@ ElementReading ReadRect(const TiXmlElement& element) {
   const double x = numbers[0], y = numbers[1], width = numbers[2], height = numbers[3];
   const std::vector<PointD> vertices = {
       {x, y}, {width + x, y}, {width + x, height + y}, {x, height + y}};
-  FixedContour contour;
-  if (!AppendFixedPoints(vertices, contour)) return Rejected(OutOfRangePhrase("rect"));
-  return ProducedShape(contour, element);
+  if (!AllHaveFixedForm(vertices)) return Rejected(OutOfRangePhrase("rect"));
+  return ProducedShape(vertices, element);
 }
 
 ElementReading ReadCircle(const TiXmlElement& element) {
@@ -85,11 +85,9 @@ ElementReading ReadCircle(const TiXmlElement& element) {
   if (!ReadAttributeNumbers(element, kNames, numbers, missing)) {
     return Rejected(missing ? kCircleWithoutAttributes : "circle elements with unreadable numbers");
   }
-  FixedContour contour;
-  if (!AppendFixedPoints(CircleVertices(numbers[0], numbers[1], numbers[2]), contour)) {
-    return Rejected(OutOfRangePhrase("circle"));
-  }
-  return ProducedShape(contour, element);
+  const std::vector<PointD> vertices = CircleVertices(numbers[0], numbers[1], numbers[2]);
+  if (!AllHaveFixedForm(vertices)) return Rejected(OutOfRangePhrase("circle"));
+  return ProducedShape(vertices, element);
 }
 
 // Every complete pair becomes a vertex, as read: a repeated first point stays and one pair is
@@ -97,15 +95,15 @@ ElementReading ReadCircle(const TiXmlElement& element) {
 ElementReading ReadPolygon(const TiXmlElement& element) {
   const char* points = element.Attribute("points");
   if (!IsPresentAndNotEmpty(points)) return Rejected("polygon elements without points");
+  // Room for a pair in every eight bytes, about what drawing programs write, so that the
+  // list is seldom moved as it grows.
   std::vector<PointD> vertices;
+  vertices.reserve(std::strlen(points) / 8 + 1);
   if (!ScanPointList(points, vertices)) {
     return Rejected(kUnreadablePolygonPoints);
   }
-  FixedContour contour;
-  if (!AppendFixedPoints(vertices, contour)) {
-    return Rejected(OutOfRangePhrase("polygon"));
-  }
-  return ProducedShape(contour, element);
+  if (!AllHaveFixedForm(vertices)) return Rejected(OutOfRangePhrase("polygon"));
+  return ProducedShape(vertices, element);
 }
 
 }  // namespace korvane

@@ -14,12 +14,12 @@ ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& el
   return reading;
 }
 
-ElementReading ProducedShape(const FixedContour& contour, const TiXmlElement& element) {
+ElementReading ProducedShape(const std::vector<PointD>& vertices, const TiXmlElement& element) {
   ElementReading reading;
   reading.produced = true;
   Contour& stored = reading.shape.outline.emplace_back();
-  stored.reserve(contour.size());
-  for (const FixedPoint& point : contour) stored.push_back(ToPointD(point));
+  stored.reserve(vertices.size());
+  for (const PointD& vertex : vertices) stored.push_back(ToPointD(ToFixed(vertex)));
   reading.shape.colour = ReadFillColour(element);
   return reading;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "drawing/point_types.h"
 #include "drawing/shape.h"
@@ -23,7 +24,8 @@ struct ElementReading {
 
 // The shape of the outline in the colour of the element's own fill.
 ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& element);
-ElementReading ProducedShape(const FixedContour& contour, const TiXmlElement& element);
+// One contour of vertices that all have a fixed-point form, each put on the fixed-point grid.
+ElementReading ProducedShape(const std::vector<PointD>& vertices, const TiXmlElement& element);
 ElementReading Rejected(std::string phrase);
 
 ElementReading ReadPolygon(const TiXmlElement& element);

@@ -19,8 +19,8 @@ inline std::string OutOfRangePhrase(const std::string& elementName) {
   return elementName + " elements with coordinates out of range";
 }
 
-// Converts every point, or none: false when any coordinate has no fixed-point form (not
-// finite, or too large for the clipping library), leaving `contour` as it was.
-bool AppendFixedPoints(const std::vector<PointD>& points, FixedContour& contour);
+// False when any coordinate has no fixed-point form (not finite, or too large for the
+// clipping library): the element is then rejected whole.
+bool AllHaveFixedForm(const std::vector<PointD>& points);
 
 }  // namespace korvane
