@@ -41,6 +41,7 @@ class SvgLoader : public VectorDrawing {
   // added. The shape elements are read on threadCount threads (0: every core); the result is
   // the same for any count.
   bool WalkGroup(const TiXmlElement& element, unsigned threadCount = 0);
+  bool ProcessSwitch(const TiXmlElement& element, unsigned threadCount = 0);
   bool ProcessElement(const TiXmlElement& element, unsigned threadCount = 0);
 
   // Fills every shape's triangles. False (with failureReason set) only on a tessellator

@@ -64,7 +64,7 @@ std::vector<PointD> CircleVertices(double cx, double cy, double r) {
 
 // No defaults: SVG's 0 for a missing x or y does not hold here. Signs are not tested, so a
 // negative size turns the rectangle over and a zero size gives a flat contour.
-ElementReading ReadRect(const TiXmlElement& element) {
+ElementReading ProcessRect(const TiXmlElement& element) {
   static const char* const kNames[] = {"x", "y", "width", "height"};
   double numbers[4];
   bool missing = false;
@@ -78,7 +78,7 @@ ElementReading ReadRect(const TiXmlElement& element) {
   return ProducedShape(vertices, element);
 }
 
-ElementReading ReadCircle(const TiXmlElement& element) {
+ElementReading ProcessCircle(const TiXmlElement& element) {
   static const char* const kNames[] = {"cx", "cy", "r"};
   double numbers[3];
   bool missing = false;
@@ -92,7 +92,7 @@ ElementReading ReadCircle(const TiXmlElement& element) {
 
 // Every complete pair becomes a vertex, as read: a repeated first point stays and one pair is
 // enough. The list must start at the first character; leading blanks make it unreadable.
-ElementReading ReadPolygon(const TiXmlElement& element) {
+ElementReading ProcessPolygon(const TiXmlElement& element) {
   const char* points = element.Attribute("points");
   if (!IsPresentAndNotEmpty(points)) return Rejected("polygon elements without points");
   // Room for a pair in every eight bytes, about what drawing programs write, so that the

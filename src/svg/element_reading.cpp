@@ -33,13 +33,13 @@ ElementReading Rejected(std::string phrase) {
 ElementReading ReadShapeElement(ElementKind kind, const TiXmlElement& element) {
   switch (kind) {
     case ElementKind::kPolygon:
-      return ReadPolygon(element);
+      return ProcessPolygon(element);
     case ElementKind::kPath:
-      return ReadPath(element);
+      return ProcessPath(element);
     case ElementKind::kRect:
-      return ReadRect(element);
+      return ProcessRect(element);
     case ElementKind::kCircle:
-      return ReadCircle(element);
+      return ProcessCircle(element);
     case ElementKind::kSwitch:
     case ElementKind::kGroup:
     case ElementKind::kUnknown:

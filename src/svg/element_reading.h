@@ -28,10 +28,10 @@ ElementReading ProducedShape(const FixedOutline& outline, const TiXmlElement& el
 ElementReading ProducedShape(const std::vector<PointD>& vertices, const TiXmlElement& element);
 ElementReading Rejected(std::string phrase);
 
-ElementReading ReadPolygon(const TiXmlElement& element);
-ElementReading ReadRect(const TiXmlElement& element);
-ElementReading ReadCircle(const TiXmlElement& element);
-ElementReading ReadPath(const TiXmlElement& element);
+ElementReading ProcessPolygon(const TiXmlElement& element);
+ElementReading ProcessRect(const TiXmlElement& element);
+ElementReading ProcessCircle(const TiXmlElement& element);
+ElementReading ProcessPath(const TiXmlElement& element);
 
 // The handler of `kind`, which names one of the four shape elements.
 ElementReading ReadShapeElement(ElementKind kind, const TiXmlElement& element);

@@ -163,6 +163,12 @@ bool SvgLoader::WalkGroup(const TiXmlElement& element, unsigned threadCount) {
   return WalkElementTree(*this, element, ElementKind::kGroup, threadCount);
 }
 
+// A switch draws only its first child that produces a shape; the children tried before it
+// leave no shape, only their rejections.
+bool SvgLoader::ProcessSwitch(const TiXmlElement& element, unsigned threadCount) {
+  return WalkElementTree(*this, element, ElementKind::kSwitch, threadCount);
+}
+
 // An unknown element is skipped with everything inside it.
 bool SvgLoader::ProcessElement(const TiXmlElement& element, unsigned threadCount) {
   const ElementKind kind = LookupElementKind(element.ValueStr());

@@ -9,7 +9,7 @@ namespace korvane {
 
 // Data that closes no sub-path still makes a shape, one without contours; only an error
 // anywhere in the data rejects the element.
-ElementReading ReadPath(const TiXmlElement& element) {
+ElementReading ProcessPath(const TiXmlElement& element) {
   const char* data = element.Attribute("d");
   if (data == nullptr || data[0] == '\0') return Rejected("path elements without d");
   FixedOutline outline;

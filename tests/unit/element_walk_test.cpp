@@ -154,7 +154,7 @@ TEST(ProcessSwitch, DrawsOnlyItsFirstChildThatProducesAShape) {
 TEST(ProcessSwitch, ReturnsFalseWhenEveryChildFails) {
   const auto document = ParseDocument(R"(<switch><rect/><circle/></switch>)");
   SvgLoader drawing;
-  EXPECT_FALSE(drawing.ProcessElement(*document->RootElement()));
+  EXPECT_FALSE(drawing.ProcessSwitch(*document->RootElement()));
   EXPECT_TRUE(drawing.shapes.empty());
 }
 
