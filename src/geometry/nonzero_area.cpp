@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/clipping_failure.h"
+#include "geometry/convex_area.h"
 #include "geometry/fixed_box.h"
 #include "geometry/sweep_axes.h"
 
@@ -47,6 +48,9 @@ bool WindsTwiceSomewhere(const FixedOutline& outline, const FixedContour& frame,
 
 bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
   normalised.clear();
+  // Most shapes of a large drawing are rects, circles and other convex contours, whose area
+  // the library would only hand back turned and started its way.
+  if (outline.size() == 1 && ConvexContourArea(outline[0], normalised)) return true;
   std::vector<const FixedOutline*> input = {&outline};
   std::vector<FixedOutline> swapped;
   const bool acrossAxes = PrepareSweep(input, swapped);
