@@ -35,13 +35,13 @@ bool HasFixedForm(PointD point) {
 }
 
 void OutlineFromFixed(Outline& outline, const FixedOutline& source) {
-  outline.clear();
-  outline.reserve(source.size());
-  for (const FixedContour& fixedContour : source) {
-    Contour contour;
-    contour.reserve(fixedContour.size());
-    for (const FixedPoint& point : fixedContour) contour.push_back(ToPointD(point));
-    outline.push_back(std::move(contour));
+  // The contours already there are written over, so that an outline replaced by its cut,
+  // which has about as many points, needs no new room.
+  outline.resize(source.size());
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    Contour& contour = outline[k];
+    contour.resize(source[k].size());
+    for (std::size_t i = 0; i < source[k].size(); ++i) contour[i] = ToPointD(source[k][i]);
   }
 }
 

@@ -22,6 +22,8 @@ namespace {
 // Each shape's nonzero area in normalised form with its bounds, made once and shared by
 // every shape below it. No area where the library refused the shape.
 struct CoveringShapes {
+  // Each shape's outline on the fixed-point grid, which its own cut starts from again.
+  std::vector<FixedOutline> outlines;
   std::vector<std::optional<FixedOutline>> areas;
   std::vector<FixedBox> boxes;
   // Areas that are one convex contour, so that containment in them is a vertex test.
@@ -41,9 +43,12 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
   covering.areas.resize(shapes.size());
   covering.boxes.resize(shapes.size());
   covering.convex.resize(shapes.size(), 0);
+  covering.outlines.resize(shapes.size());
+  OutlineToFixed(shapes[0].outline, covering.outlines[0]);
   ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t j = begin + 1; j <= end; ++j) {
-      FixedOutline fixed, normalised;
+      FixedOutline& fixed = covering.outlines[j];
+      FixedOutline normalised;
       OutlineToFixed(shapes[j].outline, fixed);
       if (!NormaliseNonZero(fixed, normalised)) continue;
       covering.boxes[j] = BoundingBox(normalised);
@@ -165,8 +170,8 @@ void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const Fixe
 // outline lies on the fixed-point grid alike.
 void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
                 const BoxGrid& grid, const CoveredLayers& layers, CutWork& work) {
-  FixedOutline fixed, visible;
-  OutlineToFixed(subject.outline, fixed);
+  const FixedOutline& fixed = covering.outlines[index];
+  FixedOutline visible;
   const FixedOutline* result = &visible;
   if (index >= covering.refusedBelow) {
     const FixedBox box = BoundingBox(fixed);
