@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,8 +49,9 @@ class ShapeRelease {
   explicit ShapeRelease(std::vector<Shape>&& shapes) : shapes_(std::move(shapes)) {
     try {
       thread_ = std::thread([this] { std::vector<Shape>().swap(shapes_); });
-    } catch (const std::system_error&) {
-      std::vector<Shape>().swap(shapes_);  // no thread to be had: freed here and now
+    } catch (const std::exception&) {
+      // No thread, or no memory for one: freed here and now.
+      std::vector<Shape>().swap(shapes_);
     }
   }
   ~ShapeRelease() {

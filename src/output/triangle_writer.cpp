@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -278,8 +278,9 @@ class WindowWriter {
     blocks_ = std::move(blocks);
     try {
       thread_ = std::thread([this] { WriteBlocks(); });
-    } catch (const std::system_error&) {
-      WriteBlocks();  // no thread to be had: written before the next window is formatted
+    } catch (const std::exception&) {
+      // No thread, or no memory for one: written before the next window is formatted.
+      WriteBlocks();
     }
   }
 
