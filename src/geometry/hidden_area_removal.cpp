@@ -64,6 +64,17 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
   return covering;
 }
 
+// A large drawing's areas and outlines are many small blocks, which take one thread a while
+// to free; each thread frees those of its own range.
+void ReleaseCoveringShapes(CoveringShapes& covering, unsigned threads) {
+  ForEachChunk(covering.areas.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      covering.areas[j].reset();
+      FixedOutline().swap(covering.outlines[j]);
+    }
+  });
+}
+
 bool Holds(const FixedBox& outer, const FixedBox& inner) {
   return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY &&
          inner.maxY <= outer.maxY;
@@ -222,6 +233,7 @@ void CutEveryShape(std::vector<Shape>& shapes, unsigned threads) {
       CutSubject(shapes[i], i, covering, grid, layers, work);
   });
   if (covering.areas.back()) FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
+  ReleaseCoveringShapes(covering, threads);
 }
 
 // A part alone in its cell is filled by its nonzero area, as a lone shape is; a long one is
