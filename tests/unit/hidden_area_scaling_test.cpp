@@ -95,7 +95,17 @@ struct DrawingCase {
   // A shape too long for the library to take whole, halfway up the painter's order, so that
   // the drawing is cut into cells: none, a wavy ring, the ring wound twice (winding 2 inside,
   // which the cells must keep) or a square with many small holes.
-  enum class Long { kNone, kWavyRing, kRingWoundTwice, kHoles } longOutline = Long::kNone;
+  // A closed walk on a coarse lattice crosses itself and runs along its own edges, and the
+  // cells' lines run along them too. The library's sweep of the whole walk, its edges run
+  // over many times, is itself not exact there (the coverage check fails on the plain loop's
+  // result), so the fast result is held to the coverage check alone.
+  enum class Long {
+    kNone,
+    kWavyRing,
+    kRingWoundTwice,
+    kHoles,
+    kLatticeWalk
+  } longOutline = Long::kNone;
 };
 
 const DrawingCase kDrawings[] = {
@@ -107,7 +117,24 @@ const DrawingCase kDrawings[] = {
     {"clusters with a ring wound twice", 2, 40, 110.0, 16, false,
      DrawingCase::Long::kRingWoundTwice},
     {"a pile with a square of holes", 1, 150, 0.0, 17, false, DrawingCase::Long::kHoles},
+    {"a pile with a walk on a lattice", 1, 150, 0.0, 18, false, DrawingCase::Long::kLatticeWalk},
 };
+
+constexpr int kWalkSteps = 5000;
+constexpr double kLatticeStep = 2.5;
+
+Contour LatticeWalk(unsigned seed) {
+  std::mt19937 engine(seed);
+  Contour walk;
+  int x = 20, y = 20;
+  for (int k = 0; k < kWalkSteps; ++k) {
+    walk.push_back({x * kLatticeStep, y * kLatticeStep});
+    const int step = static_cast<int>(engine() % 4);
+    x = std::clamp(x + (step == 0) - (step == 1), 0, 40);
+    y = std::clamp(y + (step == 2) - (step == 3), 0, 40);
+  }
+  return walk;
+}
 
 constexpr int kRingPoints = 6000;
 constexpr int kHoleRows = 40;
@@ -129,6 +156,7 @@ Shape LongShape(DrawingCase::Long kind) {
   shape.colour = kDirectColourBase + 2;
   if (kind == DrawingCase::Long::kWavyRing) shape.outline = {WavyRing(1)};
   if (kind == DrawingCase::Long::kRingWoundTwice) shape.outline = {WavyRing(2)};
+  if (kind == DrawingCase::Long::kLatticeWalk) shape.outline = {LatticeWalk(7)};
   if (kind == DrawingCase::Long::kHoles) {
     shape.outline = {{{-10, -10}, {110, -10}, {110, 110}, {-10, 110}}};
     for (int row = 0; row < kHoleRows; ++row)
@@ -244,20 +272,26 @@ TEST(FastHiddenAreaRemoval, LeavesTheAreasThePlainLoopLeaves) {
     RemoveHiddenAreas(fast);
     RemoveHiddenAreasByReference(reference);
     int nonEmpty = 0;
-    for (std::size_t i = 0; i < original.size(); ++i) {
+    const bool referenceExact = c.longOutline != DrawingCase::Long::kLatticeWalk;
+    for (std::size_t i = 0; i < original.size() && referenceExact; ++i) {
       const double allowed = AllowedDifference(c, original[i], reference[i]);
       EXPECT_LE(DifferingArea(fast.shapes[i].outline, reference[i].outline), allowed)
           << c.name << ", shape " << i;
       if (!reference[i].outline.empty()) ++nonEmpty;
     }
-    EXPECT_GT(nonEmpty, static_cast<int>(original.size()) / 4) << c.name;
+    if (referenceExact) {
+      EXPECT_GT(nonEmpty, static_cast<int>(original.size()) / 4) << c.name;
+    }
 
     SvgLoader referenceMesh;
     referenceMesh.shapes = reference;
     ASSERT_TRUE(fast.TessellateAll());
     ASSERT_TRUE(referenceMesh.TessellateAll());
     EXPECT_TRUE(test::CoversVisibleAreas(original, fast.shapes, 10000, c.seed)) << c.name;
-    EXPECT_TRUE(test::CoversVisibleAreas(original, referenceMesh.shapes, 10000, c.seed)) << c.name;
+    if (referenceExact) {
+      EXPECT_TRUE(test::CoversVisibleAreas(original, referenceMesh.shapes, 10000, c.seed))
+          << c.name;
+    }
   }
 }
 
