@@ -3,8 +3,9 @@
 
 Each drawing comes from generate_contour with a fixed seed and is converted on all cores and
 on two (taskset -c 0,1), as run_bench.py does. The first table has every kind of long contour
-at each point count, alone and as a hole in a rect, with the growth from one count to the
-next; the second has small drawings that once cost minutes, against the cost per byte of a
+at each point count, alone, as a hole in a rect and between two rects (one under it, one over
+part of it, so that hidden-area removal cuts it and cuts with it), with the growth from one
+count to the next; the second has small drawings that once cost minutes, against the cost per byte of a
 plain drawing of 20,000 squares.
 """
 
@@ -21,6 +22,8 @@ SEED = 20240601
 SIMPLE_KINDS = ("wavy", "zigzag-x", "zigzag-y", "spiral", "comb", "walk")
 CROSSING_KINDS = ("zigzag-crossing", "walk-crossing")
 COUNTS = (10000, 100000, 1000000)
+# The wavy circle between two rects at the sizes that once took 5.8 s and 63 s.
+ONCE_SLOW_KIND, ONCE_SLOW_COUNTS = "wavy-between", (25000, 50000)
 # What a million points of any simple kind must take on all cores, and the growth allowed
 # from a tenth of that.
 TARGET_SECONDS, TARGET_GROWTH = 5.0, 15.0
@@ -131,13 +134,18 @@ def main():
     arguments = parser.parse_args()
     os.makedirs(arguments.dir, exist_ok=True)
     counts = [int(c) for c in arguments.counts.split(",")]
-    simple = [k for kind in arguments.kinds.split(",") for k in (kind, kind + "-hole")]
+    simple = [k for kind in arguments.kinds.split(",")
+              for k in (kind, kind + "-hole", kind + "-between")]
 
     print(f"Machine: {describe_machine()}")
     header = ("contour", "points", "SVG MB", "triangles", "all cores", "2 cores", "peak MB")
     rows, medians = contour_rows(arguments, simple, counts)
     print_table(header, rows)
     print_growth(simple, counts, medians, judged=True)
+
+    print("\nThe wavy circle between two rects at the sizes that once took 5.8 s and 63 s:")
+    rows, _ = contour_rows(arguments, [ONCE_SLOW_KIND], ONCE_SLOW_COUNTS)
+    print_table(header, rows)
 
     print("\nSelf-crossing contours (their output grows with the crossings; measured only):")
     rows, medians = contour_rows(arguments, CROSSING_KINDS, counts)

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kShrinkNumerator = 7, kShrinkDenominator = 8;
 // Splits may add this many points for each point of the drawing before the cells left stay as
 // they are: edges that run long through dense places are crossed by many cell sides.
-constexpr std::size_t kAddedPointsPerPoint = 8;
+constexpr std::size_t kAddedPointsPerPoint = 4;
 
 struct Part {
   std::size_t owner;
@@ -134,11 +134,17 @@ void SplitParts(std::vector<Part>& parts, const GridLine& line, std::vector<Part
   parts.shrink_to_fit();
 }
 
-void BuildCells(std::vector<Part> parts, std::size_t& addedBudget,
-                std::vector<RemovalCell>& cells) {
-  if (parts.empty()) return;
+std::size_t PointCount(const std::vector<Part>& parts) {
   std::size_t count = 0;
   for (const Part& part : parts) count += VertexCount(part.outline);
+  return count;
+}
+
+// The points a cell's splits may still add are shared between its two halves by their points,
+// so that no corner of the drawing spends what the others need.
+void BuildCells(std::vector<Part> parts, std::size_t addedBudget, std::vector<RemovalCell>& cells) {
+  if (parts.empty()) return;
+  const std::size_t count = PointCount(parts);
   SplitPlan plan;
   // A part alone in its cell is cut against nothing; it may be as long as it is.
   const bool split = count > kCellVertices && parts.size() > 1;
@@ -164,8 +170,12 @@ void BuildCells(std::vector<Part> parts, std::size_t& addedBudget,
   addedBudget -= 2 * plan.crossings;
   std::vector<Part> low, high;
   SplitParts(parts, plan.line, low, high);
-  BuildCells(std::move(low), addedBudget, cells);
-  BuildCells(std::move(high), addedBudget, cells);
+  const std::size_t lowPoints = PointCount(low), highPoints = PointCount(high);
+  const std::size_t lowBudget =
+      static_cast<std::size_t>(static_cast<unsigned __int128>(addedBudget) * lowPoints /
+                               std::max<std::size_t>(lowPoints + highPoints, 1));
+  BuildCells(std::move(low), lowBudget, cells);
+  BuildCells(std::move(high), addedBudget - lowBudget, cells);
 }
 
 }  // namespace
@@ -188,9 +198,8 @@ std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines)
     Push(parts, k, std::move(outlines[k]));
   }
   outlines.clear();
-  std::size_t addedBudget = points * kAddedPointsPerPoint;
   std::vector<RemovalCell> cells;
-  BuildCells(std::move(parts), addedBudget, cells);
+  BuildCells(std::move(parts), points * kAddedPointsPerPoint, cells);
   return cells;
 }
 
