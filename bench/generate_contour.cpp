@@ -236,6 +236,24 @@ void AppendSubpath(std::string& out, const Contour& contour) {
   out += " Z";
 }
 
+double SignedArea(const Contour& contour) {
+  double twice = 0;
+  for (std::size_t k = 0; k < contour.size(); ++k) {
+    const Point& a = contour[k];
+    const Point& b = contour[(k + 1) % contour.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice / 2;
+}
+
+// The frame running the other way round from the contour, so that the contour is a hole in it
+// by the nonzero rule as well as by the odd one.
+Contour TurnedAgainst(Contour frame, const Contour& contour) {
+  if ((SignedArea(frame) > 0) == (SignedArea(contour) > 0))
+    std::reverse(frame.begin(), frame.end());
+  return frame;
+}
+
 // A rectangle a tenth larger than the contour's bounds on every side.
 Contour Frame(const Contour& contour) {
   double minX = contour[0].x, maxX = minX, minY = contour[0].y, maxY = minY;
@@ -331,7 +349,7 @@ int main(int argc, char** argv) {
     if (between) out += RectElement(frame, 0.0, 0.6, "#C03020");
     out += "<path d=\"";
     if (hole) {
-      AppendSubpath(out, frame);
+      AppendSubpath(out, TurnedAgainst(frame, contour));
       out += ' ';
     }
     AppendSubpath(out, contour);

@@ -218,8 +218,14 @@ void FillLoneShapeByItsNonZeroArea(Shape& lone) {
     OutlineFromFixed(lone.outline, area);
 }
 
+// How the last shape is filled: by its nonzero area where that differs from its odd area and
+// by its own outline elsewhere (so that a drawing's last shape keeps its bytes), or by its
+// nonzero area always, which is the same area with one clipping fewer.
+enum class LastShapeFill { kOutlineWhereRulesAgree, kNonZeroArea };
+
 // Two or more shapes, each cut by the ones after it.
-void CutEveryShape(std::vector<Shape>& shapes, unsigned threads) {
+void CutEveryShape(std::vector<Shape>& shapes, unsigned threads,
+                   LastShapeFill lastFill = LastShapeFill::kOutlineWhereRulesAgree) {
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
   const BoxGrid grid(covering.boxes);
   FindDominatingShapes(covering, grid, threads);
@@ -232,9 +238,18 @@ void CutEveryShape(std::vector<Shape>& shapes, unsigned threads) {
     for (std::size_t i = begin; i < end; ++i)
       CutSubject(shapes[i], i, covering, grid, layers, work);
   });
-  if (covering.areas.back()) FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
+  if (covering.areas.back()) {
+    if (lastFill == LastShapeFill::kNonZeroArea)
+      OutlineFromFixed(shapes.back().outline, *covering.areas.back());
+    else
+      FillLastShapeByItsCut(shapes.back(), *covering.areas.back());
+  }
   ReleaseCoveringShapes(covering, threads);
 }
+
+// The library's time on a piece grows with its points times the edges on one line across it,
+// so the pieces it checks are kept smaller than the tessellator's.
+constexpr std::size_t kLonePieceVertices = 128;
 
 // A part alone in its cell is filled by its nonzero area, as a lone shape is; a long one is
 // cut into pieces first, each keeping every point's winding, so that the library sees a
@@ -242,18 +257,17 @@ void CutEveryShape(std::vector<Shape>& shapes, unsigned threads) {
 void FillLonePart(const FixedOutline& part, std::vector<Outline>& visible, unsigned threads) {
   std::vector<FixedOutline> pieces;
   if (IsLongOutline(part))
-    CutIntoPieces(part, pieces, PieceRule::kKeepWindings);
+    CutIntoPieces(part, pieces, PieceRule::kKeepWindings, kLonePieceVertices);
   else
     pieces.push_back(part);
-  std::vector<Shape> filled(pieces.size());
+  std::vector<Outline> filled(pieces.size());
   ForEachChunk(pieces.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      OutlineFromFixed(filled[k].outline, pieces[k]);
-      FillLoneShapeByItsNonZeroArea(filled[k]);
-    }
+    FixedOutline area;
+    for (std::size_t k = begin; k < end; ++k)
+      OutlineFromFixed(filled[k], NormaliseNonZero(pieces[k], area) ? area : pieces[k]);
   });
-  for (Shape& piece : filled)
-    if (!piece.outline.empty()) visible.push_back(std::move(piece.outline));
+  for (Outline& piece : filled)
+    if (!piece.empty()) visible.push_back(std::move(piece));
 }
 
 // A cell's parts are cut against each other as a drawing of their own: parts in other cells
@@ -266,7 +280,7 @@ void CutCell(const RemovalCell& cell, std::vector<std::vector<Outline>>& visible
   std::vector<Shape> shapes(cell.parts.size());
   for (std::size_t k = 0; k < shapes.size(); ++k)
     OutlineFromFixed(shapes[k].outline, cell.parts[k]);
-  CutEveryShape(shapes, threads);
+  CutEveryShape(shapes, threads, LastShapeFill::kNonZeroArea);
   for (std::size_t k = 0; k < shapes.size(); ++k)
     if (!shapes[k].outline.empty()) visible[k].push_back(std::move(shapes[k].outline));
 }
@@ -287,7 +301,7 @@ void CutEveryShapeByCells(std::vector<Shape>& shapes, unsigned threads) {
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) OutlineToFixed(shapes[i].outline, fixed[i]);
   });
-  const std::vector<RemovalCell> cells = CutIntoRemovalCells(std::move(fixed));
+  const std::vector<RemovalCell> cells = CutIntoRemovalCells(std::move(fixed), threads);
   std::vector<std::vector<std::vector<Outline>>> visible(cells.size());
   ForEachChunk(cells.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t c = begin; c < end; ++c)

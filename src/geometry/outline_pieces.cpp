@@ -374,7 +374,8 @@ bool NeedsPieces(const Outline& outline) {
   return !SmallEnough(vertices, outline.size());
 }
 
-void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces, PieceRule rule) {
+void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces, PieceRule rule,
+                   std::size_t maxVertices) {
   pieces.clear();
   // Crossing points a cut adds are paid for by the pieces' shrinking; should a shape make
   // the cuts add more points than it had, the pieces left are triangulated as they are.
@@ -386,7 +387,7 @@ void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& piece
     pending.pop_back();
     const std::size_t vertices = VertexCount(piece);
     if (vertices == 0) continue;
-    if (SmallEnough(vertices, piece.size())) {
+    if (SmallEnough(vertices, piece.size()) && vertices <= maxVertices) {
       pieces.push_back(std::move(piece));
       continue;
     }

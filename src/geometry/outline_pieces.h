@@ -39,9 +39,11 @@ enum class PieceRule { kKeepParity, kKeepWindings };
 // outline's odd-rule area: no point of it lies in two pieces and none is lost. Every vertex
 // keeps its coordinates; new vertices are the points where an edge meets a cut, rounded to
 // the grid once and shared by the pieces on both sides of it. Pieces come in a fixed order.
-// With kKeepWindings, the nonzero areas of the pieces add up to the outline's as well.
+// With kKeepWindings, the nonzero areas of the pieces add up to the outline's as well. Pieces
+// may be held to fewer points than the tessellator takes.
 void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& pieces,
-                   PieceRule rule = PieceRule::kKeepParity);
+                   PieceRule rule = PieceRule::kKeepParity,
+                   std::size_t maxVertices = kMaxPieceVertices);
 
 // The line normalX x + normalY y = offset, where the normal's parts are coprime and small
 // (at most a few dozen), so that the line passes through a grid point every few units.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numeric>
+#include <system_error>
 #include <utility>
 
 #include "geometry/fixed_box.h"
@@ -142,7 +144,13 @@ std::size_t PointCount(const std::vector<Part>& parts) {
 
 // The points a cell's splits may still add are shared between its two halves by their points,
 // so that no corner of the drawing spends what the others need.
-void BuildCells(std::vector<Part> parts, std::size_t addedBudget, std::vector<RemovalCell>& cells) {
+// Halves of a cell this large are made on threads of their own, down to a few levels: the
+// first splits each pass over most of the drawing's points.
+constexpr std::size_t kPointsForOwnThread = 1 << 16;
+constexpr unsigned kThreadsPerSplit = 2;
+
+void BuildCells(std::vector<Part> parts, std::size_t addedBudget, unsigned threads,
+                std::vector<RemovalCell>& cells) {
   if (parts.empty()) return;
   const std::size_t count = PointCount(parts);
   SplitPlan plan;
@@ -174,8 +182,32 @@ void BuildCells(std::vector<Part> parts, std::size_t addedBudget, std::vector<Re
   const std::size_t lowBudget =
       static_cast<std::size_t>(static_cast<unsigned __int128>(addedBudget) * lowPoints /
                                std::max<std::size_t>(lowPoints + highPoints, 1));
-  BuildCells(std::move(low), lowBudget, cells);
-  BuildCells(std::move(high), addedBudget - lowBudget, cells);
+  const std::size_t highBudget = addedBudget - lowBudget;
+  if (threads < kThreadsPerSplit || lowPoints < kPointsForOwnThread) {
+    BuildCells(std::move(low), lowBudget, threads, cells);
+    BuildCells(std::move(high), highBudget, threads, cells);
+    return;
+  }
+  // The low half's cells come first whichever half is done first.
+  std::vector<RemovalCell> highCells;
+  const unsigned half = threads / kThreadsPerSplit;
+  std::future<void> lowHalf;
+  try {
+    lowHalf = std::async(std::launch::async, [&, lowBudget, half] {
+      BuildCells(std::move(low), lowBudget, half, cells);
+    });
+  } catch (const std::system_error&) {
+    // no thread to be had: the halves one after the other
+    BuildCells(std::move(low), lowBudget, 1, cells);
+  }
+  try {
+    BuildCells(std::move(high), highBudget, threads - half, highCells);
+  } catch (...) {
+    if (lowHalf.valid()) lowHalf.wait();
+    throw;
+  }
+  if (lowHalf.valid()) lowHalf.get();
+  for (RemovalCell& cell : highCells) cells.push_back(std::move(cell));
 }
 
 }  // namespace
@@ -190,7 +222,8 @@ bool IsLongOutline(const Outline& outline) {
   return count > kLongOutlineVertices;
 }
 
-std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines) {
+std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines,
+                                             unsigned threadCount) {
   std::vector<Part> parts;
   std::size_t points = 0;
   for (std::size_t k = 0; k < outlines.size(); ++k) {
@@ -199,7 +232,7 @@ std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines)
   }
   outlines.clear();
   std::vector<RemovalCell> cells;
-  BuildCells(std::move(parts), points * kAddedPointsPerPoint, cells);
+  BuildCells(std::move(parts), points * kAddedPointsPerPoint, threadCount, cells);
   return cells;
 }
 

@@ -33,7 +33,9 @@ struct RemovalCell {
 // points, counting the points where edges cross the cells' sides. Every outline is cut by the
 // same lines, exactly, so the parts in one cell are cut against each other as the whole
 // outlines would be, and parts in different cells share no area. Each part keeps the winding
-// of every point, so it fills its cell as its outline does. Cells come in a fixed order.
-std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines);
+// of every point, so it fills its cell as its outline does. Cells come in a fixed order, the
+// same on any number of threads.
+std::vector<RemovalCell> CutIntoRemovalCells(std::vector<FixedOutline> outlines,
+                                             unsigned threadCount);
 
 }  // namespace korvane

@@ -92,7 +92,7 @@ TEST(SplitAlongGridLine, KeepsEveryWindingAndEachSideOnItsSide) {
 TEST(CutIntoRemovalCells, SharesOutEveryShapesAreaAmongCellsInPainterOrder) {
   const std::vector<FixedOutline> outlines = {
       {Square(-1, -1, 22)}, {WavyRing(3000, 1)}, {WavyRing(2500, 2)}, {Square(5, 5, 3)}};
-  const std::vector<RemovalCell> cells = CutIntoRemovalCells(outlines);
+  const std::vector<RemovalCell> cells = CutIntoRemovalCells(outlines, 1);
   EXPECT_GT(cells.size(), 4u);
   std::vector<FixedOutline> gathered(outlines.size());
   for (const RemovalCell& cell : cells) {
@@ -115,6 +115,21 @@ TEST(CutIntoRemovalCells, SharesOutEveryShapesAreaAmongCellsInPainterOrder) {
     EXPECT_NEAR(FilledArea(gathered[i], ClipperLib::pftNonZero), whole,
                 Perimeter(outlines[i]) * 12 + 1)
         << "shape " << i;
+  }
+}
+
+// Large drawings are split on several threads at first; the cells must not depend on it.
+TEST(CutIntoRemovalCells, GivesTheSameCellsOnAnyNumberOfThreads) {
+  const std::vector<FixedOutline> outlines = {
+      {Square(-1, -1, 22)}, {WavyRing(150000, 1)}, {Square(5, 5, 3)}, {WavyRing(40000, 2)}};
+  const std::vector<RemovalCell> single = CutIntoRemovalCells(outlines, 1);
+  for (unsigned threads : {2u, 5u, 16u}) {
+    const std::vector<RemovalCell> parallel = CutIntoRemovalCells(outlines, threads);
+    ASSERT_EQ(parallel.size(), single.size()) << threads << " threads";
+    for (std::size_t c = 0; c < single.size(); ++c) {
+      EXPECT_EQ(parallel[c].owners, single[c].owners) << "cell " << c;
+      EXPECT_EQ(parallel[c].parts, single[c].parts) << "cell " << c;
+    }
   }
 }
 
