@@ -16,6 +16,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 LAYOUTS = ("scattered", "deep", "pile", "apart")
@@ -42,13 +43,24 @@ def run_once(command, cap_seconds):
         timed = ["/usr/bin/time", "-f", "%M", "-o", report.name] + command
         start = time.perf_counter()
         process = subprocess.Popen(timed, stdout=subprocess.DEVNULL, start_new_session=True)
-        try:
-            status = process.wait(timeout=cap_seconds)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-            return None
+        # A blocking wait, stopped by a timer at the cap: waiting with a timeout polls with
+        # sleeps of up to 50 ms, which every time measured would carry.
+        capped = threading.Event()
+
+        def stop():
+            capped.set()
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass  # it ended just now
+
+        timer = threading.Timer(cap_seconds, stop)
+        timer.start()
+        status = process.wait()
         seconds = time.perf_counter() - start
+        timer.cancel()
+        if capped.is_set():
+            return None
         if status != 0:
             sys.exit(f"run_bench: {' '.join(command)} ended with status {status}")
         lines = report.read().split()
