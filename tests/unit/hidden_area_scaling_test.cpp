@@ -253,9 +253,9 @@ SvgLoader RandomDrawing(const DrawingCase& drawing) {
 // Each vertex may lie one grid unit off where other polygons took part in the same operation,
 // so the outlines may differ by a strip one unit wide along the plain loop's edges. Where cells
 // cut the drawing, the point where an edge crosses a slanting cut line moves to the line's
-// nearest grid point, up to 12 units away, and the edges of a later shape that moved so may
-// uncover a sliver of the subject anywhere inside it: a strip that wide along its own edges and
-// the plain loop's bounds that.
+// nearest grid point, up to 12 units away. The subject's own edges move so, and so may the
+// edges of a later shape lying over it, uncovering a sliver anywhere inside the subject; the
+// allowance is a strip 12 units wide along the subject's edges and along the plain loop's.
 double AllowedDifference(const DrawingCase& drawing, const Shape& original,
                          const Shape& reference) {
   const double visibleEdges = Perimeter(ToFixedOutline(reference.outline));
