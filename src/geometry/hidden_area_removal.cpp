@@ -294,6 +294,27 @@ bool NeedsAllThreads(const RemovalCell& cell) {
          (cell.parts.size() == 1 && IsLongOutline(cell.parts.front()));
 }
 
+// Each shape's visible pieces, cell after cell, become its outline; a shape of more than one
+// piece says where each begins.
+void GatherVisiblePieces(const std::vector<RemovalCell>& cells,
+                         std::vector<std::vector<std::vector<Outline>>>& visible,
+                         std::vector<Shape>& shapes) {
+  for (Shape& shape : shapes) {
+    shape.outline.clear();
+    shape.pieceStarts.clear();
+  }
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    for (std::size_t k = 0; k < cells[c].parts.size(); ++k) {
+      Shape& shape = shapes[cells[c].owners[k]];
+      for (Outline& piece : visible[c][k]) {
+        shape.pieceStarts.push_back(shape.outline.size());
+        for (Contour& contour : piece) shape.outline.push_back(std::move(contour));
+      }
+    }
+  for (Shape& shape : shapes)
+    if (shape.pieceStarts.size() == 1) shape.pieceStarts.clear();
+}
+
 // Every shape is cut into its parts in the cells, each cell is cut as a drawing of its own,
 // and each shape gets its visible pieces back, to be triangulated one by one.
 void CutEveryShapeByCells(std::vector<Shape>& shapes, unsigned threads) {
@@ -309,20 +330,7 @@ void CutEveryShapeByCells(std::vector<Shape>& shapes, unsigned threads) {
   });
   for (std::size_t c = 0; c < cells.size(); ++c)
     if (NeedsAllThreads(cells[c])) CutCell(cells[c], visible[c], threads);
-  for (Shape& shape : shapes) {
-    shape.outline.clear();
-    shape.pieceStarts.clear();
-  }
-  for (std::size_t c = 0; c < cells.size(); ++c)
-    for (std::size_t k = 0; k < cells[c].parts.size(); ++k) {
-      Shape& shape = shapes[cells[c].owners[k]];
-      for (Outline& piece : visible[c][k]) {
-        shape.pieceStarts.push_back(shape.outline.size());
-        for (Contour& contour : piece) shape.outline.push_back(std::move(contour));
-      }
-    }
-  for (Shape& shape : shapes)
-    if (shape.pieceStarts.size() == 1) shape.pieceStarts.clear();
+  GatherVisiblePieces(cells, visible, shapes);
 }
 
 }  // namespace
