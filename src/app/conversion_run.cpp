@@ -136,7 +136,7 @@ bool ConvertFileGuarded(const std::string& inputPath, const ConversionOptions& o
   try {
     converted = ConvertFile(inputPath, options, writing, diagnostics);
   } catch (const std::bad_alloc&) {
-    Diagnose(diagnostics, inputPath, kOutOfMemory);
+    std::fputs(OutOfMemoryLine().c_str(), diagnostics);
   } catch (const ClippingFailure& failure) {
     Diagnose(diagnostics, inputPath, failure.what());
   }

@@ -36,9 +36,18 @@ void PrepareOutOfMemoryExit() {
 }
 
 void NoteInputBeingConverted(const std::string& path) {
+  if (path.empty()) {
+    // Said once a file is done, perhaps with memory still out: the line without a file fits
+    // in the room the file's line had, so nothing is allocated.
+    gExitLine.assign("Korvane: ").append(kOutOfMemory).append("\n");
+    return;
+  }
   // Escaped as every diagnostic is, so the line stays one line whatever the path holds.
-  gExitLine = "Korvane: " + (path.empty() ? std::string() : EscapeControlCharacters(path) + ": ") +
-              kOutOfMemory + "\n";
+  gExitLine = "Korvane: " + EscapeControlCharacters(path) + ": " + kOutOfMemory + "\n";
+}
+
+const std::string& OutOfMemoryLine() {
+  return gExitLine;
 }
 
 }  // namespace korvane

@@ -13,4 +13,8 @@ void PrepareOutOfMemoryExit();
 // converted. Call it only while no conversion thread runs.
 void NoteInputBeingConverted(const std::string& path);
 
+// The line the exit writes, made before the conversion: the one a file's conversion that ran
+// out of memory ends with, since memory may still be out when it is said.
+const std::string& OutOfMemoryLine();
+
 }  // namespace korvane

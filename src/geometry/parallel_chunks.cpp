@@ -6,7 +6,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -65,8 +64,11 @@ void ForEachChunk(std::size_t count, unsigned threadCount,
   for (std::size_t k = 1; k < threads; ++k) {
     try {
       helpers.emplace_back(takeChunks);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones there are share the work
+    } catch (const std::exception&) {
+      // No more threads to be had, or no memory for one more: the ones there are share the
+      // work. Letting it pass would destroy the running helpers unjoined, which ends the
+      // process.
+      break;
     }
   }
   takeChunks();

@@ -66,14 +66,19 @@ void OnCombine(GLdouble coordinates[3], void* neighbours[4], GLfloat /*weights*/
 // GLU reports its own memory running out only here; without this callback the shape would
 // keep whatever triangles had come out before, as if complete.
 void OnError(GLenum error, void* polygonData) {
+  Tessellator& owner = Owner(polygonData);
+  // Only the first failure is told, and a polygon abandoned after one draws a second from GLU
+  // (its end is missing), perhaps with no memory left to describe it.
+  if (!owner.failureReason.empty()) return;
   if (error == GLU_OUT_OF_MEMORY) {
-    Owner(polygonData).Fail(kOutOfMemory);
+    owner.Fail(kOutOfMemory);
     return;
   }
-  const GLubyte* text = gluErrorString(error);
-  Owner(polygonData)
-      .Fail(std::string("the tessellator failed: ") +
-            (text != nullptr ? reinterpret_cast<const char*>(text) : std::to_string(error)));
+  Guarded(owner, [&] {
+    const GLubyte* text = gluErrorString(error);
+    owner.Fail(std::string("the tessellator failed: ") +
+               (text != nullptr ? reinterpret_cast<const char*>(text) : std::to_string(error)));
+  });
 }
 
 template <typename Callback>
@@ -134,7 +139,10 @@ bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& t
   try {
     gluTessBeginPolygon(tessellator, this);
     for (const Contour& contour : outline) AddContour(tessellator, contour);
-    gluTessEndPolygon(tessellator);
+    // Memory that ran out inside gluTessVertex can leave GLU's mesh with an edge whose end
+    // was never made, and ending the polygon walks every edge: the polygon is abandoned
+    // instead, and GLU's tessellator with it.
+    if (failureReason.empty()) gluTessEndPolygon(tessellator);
   } catch (...) {
     // The vertex store ran out of memory between GLU's calls: this polygon is never ended.
     glu_.reset();
@@ -153,6 +161,8 @@ bool Tessellator::TessellateShape(const Outline& outline, std::vector<PointD>& t
 void Tessellator::AddContour(GLUtesselator* tessellator, const Contour& contour) {
   gluTessBeginContour(tessellator);
   for (const PointD& point : contour) {
+    // After a failure GLU's mesh may be broken: the next vertex would be joined to it.
+    if (!failureReason.empty()) break;
     Vertex3& stored = vertexStore.emplace_back(Vertex3{point.x, point.y, 0.0});
     gluTessVertex(tessellator, &stored.x, &stored);
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,15 @@ namespace {
 constexpr char kOldOutput[] = "3 16 0 0 0 1 0 0 0 1 0\r\n";
 constexpr unsigned long long kMegabyte = 1ull << 20;
 
-// A self-crossing star of 301 points over a rect: small, but the crossings cost the libraries
-// tens of megabytes. Memory running out inside the clipping library once gave status 0 and
-// an empty mesh.
-std::string StarOverRect() {
+// A self-crossing star over a rect, each point half way round from the one before. 301
+// points are small, but the crossings cost the libraries tens of megabytes (memory running out
+// inside the clipping library once gave status 0 and an empty mesh); with its crossings, 51
+// are more vertices than GLU keeps before it builds its mesh, in the star and in the hole it
+// leaves in the rect.
+std::string StarOverRect(int pointCount) {
   std::string points;
-  constexpr int kPoints = 301;
-  for (int i = 0; i < kPoints; ++i) {
-    const double angle = 2 * M_PI * i * 150 / kPoints;
+  for (int i = 0; i < pointCount; ++i) {
+    const double angle = 2 * M_PI * i * (pointCount / 2) / pointCount;
     points += std::to_string(500 + 400 * std::cos(angle)) + "," +
               std::to_string(500 + 400 * std::sin(angle)) + " ";
   }
@@ -100,7 +103,7 @@ SweepOutcome SweepAddressSpace(const std::string& name, const std::string& drawi
 TEST(ResourceLimits, EveryAddressSpaceEndsWithTheWholeMeshOrOneLineAndTheOldFile) {
   if (IsSanitizerBuild()) GTEST_SKIP() << "the sanitizers need terabytes of address space";
   for (const auto& [name, drawing] :
-       {std::pair<std::string, std::string>{"star", StarOverRect()},
+       {std::pair<std::string, std::string>{"star", StarOverRect(301)},
         std::pair<std::string, std::string>{"shapes", OverlappingShapes(3000)}}) {
     const SweepOutcome outcome = SweepAddressSpace(name, drawing);
     // Both ends of the sweep are reached: the smallest limit is far too small for either
@@ -142,6 +145,62 @@ TEST(ResourceLimits, RunawayGeometryEndsWithTheOutOfMemoryLine) {
     }
   }
 }
+
+#ifdef KORVANE_GLU_ALLOCATION_FAILURE
+// Sets an environment variable for the programs started while it lives.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() { unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+};
+
+// GLU's own requests for memory refused one at a time, each in a run of its own, once with
+// memory back at the next request and once with memory out for good: memory running out while
+// GLU built its mesh once left an edge without an end that the next call walked into
+// (SIGSEGV), and GLU's complaint about the polygon abandoned then was described in a string
+// there was no memory for, thrown through GLU (abort).
+TEST(ResourceLimits, EveryRefusedGluAllocationEndsWithTheOutOfMemoryLine) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/star.svg";
+  const std::string output = directory.path() + "/star.ldr";
+  WriteFile(input, StarOverRect(51));
+  ASSERT_EQ(RunKorvane({input}).status, 0);
+  const std::string mesh = ReadFile(output);
+  const ScopedVariable preload("LD_PRELOAD", KORVANE_GLU_ALLOCATION_FAILURE);
+  // Far more than the requests this drawing makes; each sweep ends at the first run that no
+  // refusal reaches.
+  constexpr int kMostRequests = 100000;
+  for (const bool lasts : {false, true}) {
+    std::optional<ScopedVariable> lasting;
+    if (lasts) lasting.emplace("KORVANE_FAILED_GLU_ALLOCATION_LASTS", "1");
+    int refused = 0;
+    for (int request = 1; request <= kMostRequests; ++request) {
+      const std::string where =
+          (lasts ? "for good, request " : "request ") + std::to_string(request);
+      const ScopedVariable failed("KORVANE_FAILED_GLU_ALLOCATION", std::to_string(request));
+      WriteFile(output, kOldOutput);
+      const RunResult run = RunKorvane({input});
+      if (run.status == 0 && ReadFile(output) == mesh) break;
+      ++refused;
+      ASSERT_EQ(run.status, 1) << where << ": " << run.standardError;
+      // "out of memory", or "out of memory: cannot create a tessellator".
+      EXPECT_EQ(run.standardError.rfind("Korvane: " + input + ": out of memory", 0), 0u)
+          << where << ": " << run.standardError;
+      EXPECT_TRUE(IsOneLine(run.standardError)) << where << ": " << run.standardError;
+      EXPECT_EQ(ReadFile(output), kOldOutput) << where;
+    }
+    EXPECT_GT(refused, 0) << lasts;
+    EXPECT_LT(refused, kMostRequests) << lasts;
+  }
+}
+#endif
 
 std::string Nested(std::size_t depth) {
   std::string drawing = "<svg>";
