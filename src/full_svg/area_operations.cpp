@@ -43,4 +43,8 @@ bool UniteAreas(const FixedOutline& first, const FixedOutline& second, FixedOutl
   return Combine(first, &second, ClipperLib::ctUnion, ClipperLib::pftNonZero, area);
 }
 
+bool SubtractAreas(const FixedOutline& first, const FixedOutline& second, FixedOutline& area) {
+  return Combine(first, &second, ClipperLib::ctDifference, ClipperLib::pftNonZero, area);
+}
+
 }  // namespace korvane

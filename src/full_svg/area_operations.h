@@ -23,4 +23,8 @@ namespace korvane {
 [[nodiscard]] bool UniteAreas(const FixedOutline& first, const FixedOutline& second,
                               FixedOutline& area);
 
+// The area inside first and outside second (each already normalised).
+[[nodiscard]] bool SubtractAreas(const FixedOutline& first, const FixedOutline& second,
+                                 FixedOutline& area);
+
 }  // namespace korvane

@@ -1,0 +1,98 @@
+// clipPath: the areas an element drew cut to the union of the clip's children.
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "full_svg/area_operations.h"
+#include "full_svg/full_svg_walk.h"
+#include "full_svg/svg_values.h"
+#include "full_svg/viewport.h"
+
+namespace korvane {
+
+void FullSvgWalk::ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip) {
+  for (std::size_t i = firstArea; i < areas.size(); ++i)
+    areas[i].area = Combined(IntersectAreas, areas[i].area, clip);
+  areas.erase(std::remove_if(areas.begin() + static_cast<std::ptrdiff_t>(firstArea), areas.end(),
+                             [](const PaintedArea& painted) { return painted.area.empty(); }),
+              areas.end());
+}
+
+// The box of what the element drew, in its user space: the unit square of objectBoundingBox
+// units maps onto it.
+bool FullSvgWalk::BoundingBox(std::size_t firstArea, const Affine& toRoot,
+                              Affine& unitToUser) const {
+  Affine fromRoot;
+  if (!InvertAffine(toRoot, fromRoot)) return false;
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -minX, maxY = -minX;
+  for (std::size_t i = firstArea; i < areas.size(); ++i) {
+    for (const FixedContour& contour : areas[i].area) {
+      for (const FixedPoint& point : contour) {
+        const PointD user = fromRoot.Apply(ToPointD(point));
+        minX = std::min(minX, user.x);
+        minY = std::min(minY, user.y);
+        maxX = std::max(maxX, user.x);
+        maxY = std::max(maxY, user.y);
+      }
+    }
+  }
+  if (!(maxX > minX && maxY > minY)) return false;
+  unitToUser = Affine{maxX - minX, 0, 0, maxY - minY, minX, minY};
+  return true;
+}
+
+// Draws the children of a clipPath or mask into a list of their own.
+std::vector<PaintedArea> FullSvgWalk::DrawReferencedContent(const TiXmlElement& container,
+                                                            const Placement& placement,
+                                                            bool asClip) {
+  std::vector<PaintedArea> outer;
+  outer.swap(areas);
+  const bool outerMode = clipMode_;
+  clipMode_ = asClip;
+  const ComputedStyle style = styles_.Compute(container, ComputedStyle{}, placement.viewport);
+  Placement inside = placement;
+  inside.opacity = 1;
+  DrawChildren(container, style, inside);
+  if (asClip) ApplyClipPath(style, placement, 0);
+  clipMode_ = outerMode;
+  outer.swap(areas);
+  return outer;
+}
+
+// The clip is the union of its children's areas, each by its own clip-rule, in the user space
+// of the element (or its bounding box), under the clipPath's own transform.
+void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& placement,
+                                std::size_t firstArea) {
+  if (style.clipPath.empty() || style.clipPath == "none") return;
+  const TiXmlElement* clipPath = index_.Find(style.clipPath);
+  if (clipPath == nullptr || clipPath->ValueStr() != "clipPath") return;
+  if (!EnterReference(*clipPath)) {
+    ClipAreasFrom(firstArea, {});
+    return;
+  }
+  Placement clipPlacement = placement;
+  const char* units = clipPath->Attribute("clipPathUnits");
+  if (units != nullptr && std::string(units) == "objectBoundingBox") {
+    Affine unitToUser;
+    if (!BoundingBox(firstArea, placement.toRoot, unitToUser)) {
+      LeaveReference();
+      ClipAreasFrom(firstArea, {});
+      return;
+    }
+    clipPlacement.toRoot = unitToUser.Then(placement.toRoot);
+  }
+  if (const char* text = clipPath->Attribute("transform")) {
+    Affine transform;
+    if (ParseTransform(text, transform))
+      clipPlacement.toRoot = transform.Then(clipPlacement.toRoot);
+  }
+  FixedOutline clip;
+  for (const PaintedArea& painted : DrawReferencedContent(*clipPath, clipPlacement, true))
+    clip = Combined(UniteAreas, clip, painted.area);
+  LeaveReference();
+  ClipAreasFrom(firstArea, clip);
+}
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+// Shape elements: their geometry flattened, then filled and stroked as areas in the root's space.
+#include <tinyxml.h>
+
+#include <cmath>
+
+#include "full_svg/area_operations.h"
+#include "full_svg/basic_shape_paths.h"
+#include "full_svg/curve_flattening.h"
+#include "full_svg/full_svg_walk.h"
+#include "full_svg/stroke_outline.h"
+#include "full_svg/viewport.h"
+#include "svg/shape_rejection.h"
+
+namespace korvane {
+
+namespace {
+
+bool ToRootContours(const SubpathList& subpaths, const Affine& toRoot, FixedOutline& contours) {
+  for (const Subpath& subpath : subpaths) {
+    FixedContour contour;
+    contour.reserve(subpath.points.size());
+    for (const PointD& point : subpath.points) {
+      const PointD mapped = toRoot.Apply(point);
+      if (!HasFixedForm(mapped)) return false;
+      contour.push_back(ToFixed(mapped));
+    }
+    contours.push_back(std::move(contour));
+  }
+  return true;
+}
+
+}  // namespace
+
+void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& style,
+                            const Placement& placement) {
+  if (!style.visible) return;
+  const double stretch = LargestStretch(placement.toRoot);
+  if (!std::isfinite(stretch)) {
+    ++rejections[OutOfRangePhrase(element.ValueStr())];
+    return;
+  }
+  if (!(stretch > 0)) return;  // a transform that flattens the plane leaves no area
+  CurveFlattener flattener(ElementTolerance(placement.toRoot));
+  const std::string& name = element.ValueStr();
+  if (name == "path") {
+    const char* data = element.Attribute("d");
+    if (data == nullptr) return;
+    if (!ParsePathData(data, flattener)) ++approximations["path data drawn up to an error"];
+  } else if (TraceBasicShape(element, placement.viewport, flattener) ==
+             ShapeGeometry::kUnreadable) {
+    ++rejections[name + " elements with unreadable lengths"];
+    return;
+  }
+  const SubpathList subpaths = flattener.TakeSubpaths();
+  if (!clipMode_) ++shapeElementsRead;
+  if (subpaths.empty()) return;
+  DrawFill(element, subpaths, style, placement);
+  if (!clipMode_) DrawStroke(element, subpaths, style, placement);
+}
+
+// Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
+void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
+                           const ComputedStyle& style, const Placement& placement) {
+  const double opacity = placement.opacity * style.fillOpacity * style.fill.alpha;
+  if (!clipMode_ && (!style.fill.painted || !(opacity > 0))) return;
+  FixedOutline contours;
+  if (!ToRootContours(subpaths, placement.toRoot, contours)) {
+    ++rejections[OutOfRangePhrase(element.ValueStr())];
+    return;
+  }
+  FixedOutline area;
+  if (!NormaliseArea(contours, clipMode_ ? style.clipRule : style.fillRule, area)) {
+    ++rejections[OutOfRangePhrase(element.ValueStr())];
+    return;
+  }
+  if (area.empty()) return;
+  AddArea(std::move(area), style.fill, opacity);
+}
+
+void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
+                             const ComputedStyle& style, const Placement& placement) {
+  const double opacity = placement.opacity * style.strokeOpacity * style.stroke.alpha;
+  if (!style.stroke.painted || !(opacity > 0) || !(style.strokeWidth > 0)) return;
+  StrokeStyle stroke;
+  stroke.width = style.strokeWidth;
+  stroke.join = style.lineJoin;
+  stroke.cap = style.lineCap;
+  stroke.miterLimit = style.miterLimit;
+  stroke.dashArray = style.dashArray;
+  stroke.dashOffset = style.dashOffset;
+  FixedOutline area;
+  switch (OutlineStroke(subpaths, stroke, placement.toRoot, tolerance_, area)) {
+    case StrokeResult::kPainted:
+      break;
+    case StrokeResult::kDashesDrawnSolid:
+      ++approximations["dashed strokes drawn solid (too many dashes)"];
+      break;
+    case StrokeResult::kOutOfRange:
+      ++rejections[OutOfRangePhrase(element.ValueStr())];
+      return;
+    case StrokeResult::kTooWide:
+      ++approximations["strokes far wider than their path's detail left off"];
+      return;
+    case StrokeResult::kFailed:
+      ++approximations["strokes the clipping library could not outline left off"];
+      return;
+  }
+  if (area.empty()) return;
+  AddArea(std::move(area), style.stroke, opacity);
+}
+
+}  // namespace korvane

@@ -1,0 +1,25 @@
+// Geometry the parts of the full walk share: lengths with a fallback, rectangles and moves in
+// the root's fixed-point space.
+#pragma once
+
+#include "drawing/point_types.h"
+#include "full_svg/affine.h"
+#include "full_svg/style.h"
+#include "full_svg/svg_values.h"
+
+class TiXmlElement;
+
+namespace korvane {
+
+// The length the attribute gives, or fallback where it is missing or unreadable.
+double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
+                const ViewportSize& viewport, double fallback);
+
+// The rectangle mapped to the root as a normalised area; inRange false when a corner has no
+// fixed-point form.
+FixedOutline RectangleArea(double x, double y, double width, double height, const Affine& toRoot,
+                           bool& inRange);
+
+Affine Translation(double x, double y);
+
+}  // namespace korvane

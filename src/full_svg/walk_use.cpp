@@ -1,0 +1,53 @@
+// use elements: the referenced element drawn in the use's place.
+#include <tinyxml.h>
+
+#include "full_svg/full_svg_walk.h"
+#include "full_svg/walk_support.h"
+
+namespace korvane {
+
+namespace {
+
+const char* Href(const TiXmlElement& element) {
+  const char* reference = element.Attribute("href");
+  return reference != nullptr ? reference : element.Attribute("xlink:href");
+}
+
+}  // namespace
+
+// The referenced element is drawn as a child of the use, inheriting the use's style, moved by
+// x and y; a symbol or svg becomes a viewport the use's width and height size.
+void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& style,
+                          const Placement& placement) {
+  const char* reference = Href(element);
+  const TiXmlElement* target = reference != nullptr ? index_.Find(reference) : nullptr;
+  if (target == nullptr) {
+    ++rejections["use elements that refer to nothing"];
+    return;
+  }
+  if (!EnterReference(element)) {
+    ++rejections["use elements that refer to themselves"];
+    return;
+  }
+  Placement moved = placement;
+  moved.toRoot = Translation(LengthOr(element, "x", LengthAxis::kWidth, placement.viewport, 0),
+                             LengthOr(element, "y", LengthAxis::kHeight, placement.viewport, 0))
+                     .Then(placement.toRoot);
+  const std::string& name = target->ValueStr();
+  if (name == "symbol" || name == "svg") {
+    const ComputedStyle targetStyle = styles_.Compute(*target, style, placement.viewport);
+    if (targetStyle.displayed) {
+      Placement inside = moved;
+      if (!clipMode_) inside.opacity *= targetStyle.opacity;
+      const std::size_t first = areas.size();
+      DrawViewport(*target, targetStyle, inside, &element);
+      ApplyClipPath(targetStyle, inside, first);
+      if (!clipMode_) ApplyMask(targetStyle, inside, first);
+    }
+  } else {
+    DrawElement(*target, style, moved);
+  }
+  LeaveReference();
+}
+
+}  // namespace korvane
