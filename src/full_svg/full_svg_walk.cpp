@@ -219,15 +219,13 @@ void FullSvgWalk::DrawViewport(const TiXmlElement& element, const ComputedStyle&
 }
 
 void FullSvgWalk::AddArea(FixedOutline area, const Paint& paint, double opacity) {
-  PaintedArea painted{std::move(area), paint.colour, true};
+  PaintedArea painted{std::move(area), paint.colour};
   if (!clipMode_) {
-    if (opacity < 1) {
-      ++approximations["translucent paints drawn opaque"];
-      painted.exactColour = false;
-    }
+    painted.alpha = opacity;
+    if (opacity < 1) ++approximations["translucent paints drawn opaque"];
     if (paint.approximated) {
       ++approximations["gradients and patterns drawn in one colour"];
-      painted.exactColour = false;
+      painted.approximatedColour = true;
     }
   }
   areas.push_back(std::move(painted));

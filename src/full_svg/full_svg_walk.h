@@ -21,7 +21,11 @@ namespace korvane {
 struct PaintedArea {
   FixedOutline area;
   Rgb colour;
-  bool exactColour = true;  // false: translucent or a gradient drawn in one colour
+  // The alpha the area is composited with over what lies below it: 1 is opaque. It carries
+  // every opacity the area is under (its paint's, fill- or stroke-opacity, its groups').
+  double alpha = 1;
+  // A gradient or pattern drawn in one colour: the colour stands for a picture it is not.
+  bool approximatedColour = false;
 };
 
 // Where an element draws: its map to the root's user space, the viewport its percentages

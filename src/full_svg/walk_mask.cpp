@@ -79,7 +79,8 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
   bool approximated = false;
   FixedOutline passing;
   for (const PaintedArea& painted : DrawReferencedContent(*mask, contentPlacement, false)) {
-    if (!painted.exactColour || !IsBlackOrWhite(painted.colour)) approximated = true;
+    if (painted.alpha < 1 || painted.approximatedColour || !IsBlackOrWhite(painted.colour))
+      approximated = true;
     if (Luminance(painted.colour) >= kMaskLuminanceThreshold)
       passing = Combined(UniteAreas, passing, painted.area);
     else
