@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "full_svg/area_operations.h"
 #include "full_svg/basic_shape_paths.h"
@@ -59,25 +58,6 @@ bool ConditionsHold(const TiXmlElement& element) {
     start = end + 1;
   }
   return false;
-}
-
-// Only "visible" and "auto" let a viewport's content show outside it.
-bool ClipsToViewport(const TiXmlElement& element) {
-  std::string overflow;
-  if (const char* value = element.Attribute("overflow")) overflow = value;
-  if (const char* style = element.Attribute("style")) {
-    const char* found = std::strstr(style, "overflow");
-    if (found != nullptr) {
-      const char* colon = std::strchr(found, ':');
-      if (colon != nullptr) {
-        overflow = std::string(colon + 1);
-        overflow = overflow.substr(0, overflow.find(';'));
-      }
-    }
-  }
-  overflow.erase(0, overflow.find_first_not_of(" \t\n"));
-  overflow.erase(overflow.find_last_not_of(" \t\n") + 1);
-  return overflow != "visible" && overflow != "auto";
 }
 
 }  // namespace
@@ -211,7 +191,7 @@ void FullSvgWalk::DrawViewport(const TiXmlElement& element, const ComputedStyle&
   inside.toRoot = toViewport.Then(placement.toRoot);
   const std::size_t first = areas.size();
   DrawChildren(element, style, inside);
-  if (!ClipsToViewport(element)) return;
+  if (!style.overflowClips) return;
   bool inRange;
   const FixedOutline clip =
       RectangleArea(rect.x, rect.y, rect.width, rect.height, placement.toRoot, inRange);

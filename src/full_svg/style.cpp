@@ -7,6 +7,7 @@
 
 #include "full_svg/colour_syntax.h"
 #include "full_svg/element_index.h"
+#include "full_svg/style_properties.h"
 #include "full_svg/style_resolver_sheets.h"
 #include "full_svg/style_sheet.h"
 #include "full_svg/style_text.h"
@@ -46,166 +47,24 @@ void VisitDocument(const TiXmlElement& root, Visit visit) {
   }
 }
 
-double PercentBase(StyleProperty property, const ViewportSize& viewport) {
-  if (property == StyleProperty::kStrokeWidth || property == StyleProperty::kStrokeDasharray ||
-      property == StyleProperty::kStrokeDashoffset)
-    return std::hypot(viewport.width, viewport.height) / std::sqrt(2.0);
-  return 0;
-}
-
-bool IsInherited(StyleProperty property) {
-  return property != StyleProperty::kDisplay && property != StyleProperty::kOpacity &&
-         property != StyleProperty::kClipPath && property != StyleProperty::kMask &&
-         property != StyleProperty::kStopColor && property != StyleProperty::kStopOpacity;
-}
-
-void CopyProperty(StyleProperty property, const ComputedStyle& from, ComputedStyle& to) {
-  switch (property) {
-    case StyleProperty::kFill:
-      to.fill = from.fill;
-      break;
-    case StyleProperty::kFillOpacity:
-      to.fillOpacity = from.fillOpacity;
-      break;
-    case StyleProperty::kFillRule:
-      to.fillRule = from.fillRule;
-      break;
-    case StyleProperty::kStroke:
-      to.stroke = from.stroke;
-      break;
-    case StyleProperty::kStrokeWidth:
-      to.strokeWidth = from.strokeWidth;
-      break;
-    case StyleProperty::kStrokeLinejoin:
-      to.lineJoin = from.lineJoin;
-      break;
-    case StyleProperty::kStrokeLinecap:
-      to.lineCap = from.lineCap;
-      break;
-    case StyleProperty::kStrokeMiterlimit:
-      to.miterLimit = from.miterLimit;
-      break;
-    case StyleProperty::kStrokeDasharray:
-      to.dashArray = from.dashArray;
-      break;
-    case StyleProperty::kStrokeDashoffset:
-      to.dashOffset = from.dashOffset;
-      break;
-    case StyleProperty::kStrokeOpacity:
-      to.strokeOpacity = from.strokeOpacity;
-      break;
-    case StyleProperty::kOpacity:
-      to.opacity = from.opacity;
-      break;
-    case StyleProperty::kClipPath:
-      to.clipPath = from.clipPath;
-      break;
-    case StyleProperty::kClipRule:
-      to.clipRule = from.clipRule;
-      break;
-    case StyleProperty::kMask:
-      to.mask = from.mask;
-      break;
-    case StyleProperty::kDisplay:
-      to.displayed = from.displayed;
-      break;
-    case StyleProperty::kVisibility:
-      to.visible = from.visible;
-      break;
-    case StyleProperty::kColor:
-      to.color = from.color;
-      to.colorAlpha = from.colorAlpha;
-      break;
-    case StyleProperty::kStopColor:
-    case StyleProperty::kStopOpacity:
-      break;
-  }
-}
-
 // inherit, initial and unset, which every property takes. False for any other value.
-bool ApplyCssWideKeyword(StyleProperty property, std::string_view value,
-                         const ComputedStyle& parent, ComputedStyle& style) {
+bool ApplyCssWideKeyword(const PropertyRow& row, std::string_view value,
+                         const PropertyContext& context, ComputedStyle& style) {
   const bool inherit = EqualsIgnoringCase(value, "inherit");
   const bool initial = EqualsIgnoringCase(value, "initial");
   const bool unset = EqualsIgnoringCase(value, "unset");
   if (!inherit && !initial && !unset) return false;
-  if (inherit || (unset && IsInherited(property)))
-    CopyProperty(property, parent, style);
+  if (inherit || (unset && row.inherited))
+    row.copy(context.parent, style);
   else
-    CopyProperty(property, ComputedStyle{}, style);
+    row.parse(row.initial, context, style);
   return true;
 }
 
-bool ParseFillRule(std::string_view value, FillRule& rule) {
-  if (EqualsIgnoringCase(value, "nonzero"))
-    rule = FillRule::kNonZero;
-  else if (EqualsIgnoringCase(value, "evenodd"))
-    rule = FillRule::kEvenOdd;
-  else
-    return false;
-  return true;
-}
-
-bool ParseLineJoin(std::string_view value, LineJoin& join) {
-  // miter-clip and arcs are SVG 2 joins that renderers without them draw as miter.
-  if (EqualsIgnoringCase(value, "miter") || EqualsIgnoringCase(value, "miter-clip") ||
-      EqualsIgnoringCase(value, "arcs"))
-    join = LineJoin::kMiter;
-  else if (EqualsIgnoringCase(value, "round"))
-    join = LineJoin::kRound;
-  else if (EqualsIgnoringCase(value, "bevel"))
-    join = LineJoin::kBevel;
-  else
-    return false;
-  return true;
-}
-
-bool ParseLineCap(std::string_view value, LineCap& cap) {
-  if (EqualsIgnoringCase(value, "butt"))
-    cap = LineCap::kButt;
-  else if (EqualsIgnoringCase(value, "round"))
-    cap = LineCap::kRound;
-  else if (EqualsIgnoringCase(value, "square"))
-    cap = LineCap::kSquare;
-  else
-    return false;
-  return true;
-}
-
-// clip-path and mask: a local reference, or none. Shapes and external files are not read.
-bool ParseReference(std::string_view value, std::string& reference) {
-  if (EqualsIgnoringCase(value, "none")) {
-    reference.clear();
-    return true;
-  }
-  if (ReferencedId(std::string(value)).empty()) return false;
-  reference = std::string(value);
-  return true;
-}
-
-bool ParseVisibility(std::string_view value, bool& visible) {
-  if (EqualsIgnoringCase(value, "visible"))
-    visible = true;
-  else if (EqualsIgnoringCase(value, "hidden") || EqualsIgnoringCase(value, "collapse"))
-    visible = false;
-  else
-    return false;
-  return true;
-}
-
-bool ParseNonNegativeLength(std::string_view value, double base, double& length) {
-  double parsed = 0;
-  if (!ParseLength(value, base, parsed) || parsed < 0) return false;
-  length = parsed;
-  return true;
-}
-
-bool ParseMiterLimit(std::string_view value, double& limit) {
-  double parsed = 0;
-  value = TrimCssSpaces(value);
-  if (!ScanCssNumber(value, parsed) || !value.empty() || parsed < 1) return false;
-  limit = parsed;
-  return true;
+// The user agent's sheet: these elements establish a viewport that cuts its content.
+bool ClipsOverflowInitially(const TiXmlElement& element) {
+  const std::string& name = element.ValueStr();
+  return name == "svg" || name == "symbol" || name == "marker" || name == "pattern";
 }
 
 // A currentColor paint takes the element's own colour, whichever element declared it.
@@ -254,77 +113,11 @@ StyleResolver::~StyleResolver() = default;
 void StyleResolver::Sheets::ApplyValue(StyleProperty property, std::string_view value,
                                        const ComputedStyle& parent, const ViewportSize& viewport,
                                        ComputedStyle& style) const {
+  const PropertyRow& row = PropertyRowOf(property);
+  const PropertyContext context{parent, PercentageBaseLength(row.percentageBase, viewport), *this};
   value = TrimCssSpaces(value);
-  if (ApplyCssWideKeyword(property, value, parent, style)) return;
-  const double base = PercentBase(property, viewport);
-  bool valid = false;
-  switch (property) {
-    case StyleProperty::kFill: {
-      const Paint paint = ResolvePaint(value, valid);
-      if (valid) style.fill = paint;
-      break;
-    }
-    case StyleProperty::kStroke: {
-      const Paint paint = ResolvePaint(value, valid);
-      if (valid) style.stroke = paint;
-      break;
-    }
-    case StyleProperty::kFillOpacity:
-      ParseFraction(value, style.fillOpacity);
-      break;
-    case StyleProperty::kStrokeOpacity:
-      ParseFraction(value, style.strokeOpacity);
-      break;
-    case StyleProperty::kOpacity:
-      ParseFraction(value, style.opacity);
-      break;
-    case StyleProperty::kFillRule:
-      ParseFillRule(value, style.fillRule);
-      break;
-    case StyleProperty::kClipRule:
-      ParseFillRule(value, style.clipRule);
-      break;
-    case StyleProperty::kStrokeWidth:
-      ParseNonNegativeLength(value, base, style.strokeWidth);
-      break;
-    case StyleProperty::kStrokeLinejoin:
-      ParseLineJoin(value, style.lineJoin);
-      break;
-    case StyleProperty::kStrokeLinecap:
-      ParseLineCap(value, style.lineCap);
-      break;
-    case StyleProperty::kStrokeMiterlimit:
-      ParseMiterLimit(value, style.miterLimit);
-      break;
-    case StyleProperty::kStrokeDasharray:
-      ParseDashArray(value, base, style.dashArray);
-      break;
-    case StyleProperty::kStrokeDashoffset:
-      ParseLength(value, base, style.dashOffset);
-      break;
-    case StyleProperty::kClipPath:
-      ParseReference(value, style.clipPath);
-      break;
-    case StyleProperty::kMask:
-      ParseReference(value, style.mask);
-      break;
-    case StyleProperty::kDisplay:
-      style.displayed = !EqualsIgnoringCase(value, "none");
-      break;
-    case StyleProperty::kVisibility:
-      ParseVisibility(value, style.visible);
-      break;
-    case StyleProperty::kColor:
-      // color: currentColor is the inherited colour.
-      if (EqualsIgnoringCase(value, "currentcolor"))
-        CopyProperty(property, parent, style);
-      else
-        ParseColourText(value, style.color, style.colorAlpha);
-      break;
-    case StyleProperty::kStopColor:
-    case StyleProperty::kStopOpacity:
-      break;
-  }
+  if (ApplyCssWideKeyword(row, value, context, style)) return;
+  row.parse(value, context, style);
 }
 
 ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
@@ -332,9 +125,9 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
                                              const ViewportSize& viewport) const {
   ComputedStyle style = parent;
   const ComputedStyle initial;
-  for (const StyleProperty property : {StyleProperty::kDisplay, StyleProperty::kOpacity,
-                                       StyleProperty::kClipPath, StyleProperty::kMask})
-    CopyProperty(property, initial, style);
+  for (const PropertyRow& row : PropertyRows())
+    if (!row.inherited) row.copy(initial, style);
+  style.overflowClips = ClipsOverflowInitially(element);
   DeclarationBlock styleAttribute;
   std::vector<CascadedValue> values;
   cascade.Collect(element, styleAttribute, values);

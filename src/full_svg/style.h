@@ -58,6 +58,9 @@ struct ComputedStyle {
   double opacity = 1;
   std::string clipPath;  // the clip-path reference ("url(#c)"), empty for none
   std::string mask;      // the mask reference, empty for none
+  // overflow hidden, scroll or clip: a viewport's content is cut at its edges. Nested svg
+  // and symbol elements start with it set, as the user agent's sheet sets it for them.
+  bool overflowClips = false;
 };
 
 // Sizes that percentages of lengths refer to: the nearest viewport's width and height.

@@ -9,13 +9,14 @@
 #include "full_svg/gradient_mean.h"
 #include "full_svg/style.h"
 #include "full_svg/style_cascade.h"
+#include "full_svg/style_properties.h"
 
 namespace korvane {
 
 bool IsGradientElement(const TiXmlElement& element);
 bool IsPatternElement(const TiXmlElement& element);
 
-struct StyleResolver::Sheets {
+struct StyleResolver::Sheets : PaintResolver {
   using PaintMemo = std::unordered_map<const TiXmlElement*, Paint>;
 
   Sheets(StyleSheet sheet, const ElementIndex& elements)
@@ -30,7 +31,7 @@ struct StyleResolver::Sheets {
 
   // paint_servers.cpp: fill and stroke values to paints. valid is false for a value that
   // is no paint at all.
-  Paint ResolvePaint(std::string_view text, bool& valid) const;
+  Paint ResolvePaint(std::string_view text, bool& valid) const override;
   // The memos are keyed by the element that holds the stops or the content, which the
   // gradients and patterns that refer to it by href share.
   Paint GradientPaint(const TiXmlElement& gradient, PaintMemo& byStopOwner) const;

@@ -8,34 +8,6 @@ namespace korvane {
 
 namespace {
 
-struct PropertyName {
-  const char* name;
-  StyleProperty property;
-};
-
-constexpr PropertyName kPropertyNames[] = {
-    {"fill", StyleProperty::kFill},
-    {"fill-opacity", StyleProperty::kFillOpacity},
-    {"fill-rule", StyleProperty::kFillRule},
-    {"stroke", StyleProperty::kStroke},
-    {"stroke-width", StyleProperty::kStrokeWidth},
-    {"stroke-linejoin", StyleProperty::kStrokeLinejoin},
-    {"stroke-linecap", StyleProperty::kStrokeLinecap},
-    {"stroke-miterlimit", StyleProperty::kStrokeMiterlimit},
-    {"stroke-dasharray", StyleProperty::kStrokeDasharray},
-    {"stroke-dashoffset", StyleProperty::kStrokeDashoffset},
-    {"stroke-opacity", StyleProperty::kStrokeOpacity},
-    {"opacity", StyleProperty::kOpacity},
-    {"clip-path", StyleProperty::kClipPath},
-    {"clip-rule", StyleProperty::kClipRule},
-    {"mask", StyleProperty::kMask},
-    {"display", StyleProperty::kDisplay},
-    {"visibility", StyleProperty::kVisibility},
-    {"color", StyleProperty::kColor},
-    {"stop-color", StyleProperty::kStopColor},
-    {"stop-opacity", StyleProperty::kStopOpacity},
-};
-
 // Passes over a quoted string starting at position; an unterminated one ends at a line end
 // or the end of the text, as CSS ends a bad string.
 std::size_t SkipString(std::string_view text, std::size_t position) {
@@ -134,16 +106,6 @@ void ParseDeclarationsWithoutComments(std::string_view text, DeclarationBlock& b
 }
 
 }  // namespace
-
-bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {
-  for (const PropertyName& known : kPropertyNames) {
-    if (name == known.name) {
-      property = known.property;
-      return true;
-    }
-  }
-  return false;
-}
 
 std::string RemoveCssComments(std::string_view text) {
   std::string result;

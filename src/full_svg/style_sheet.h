@@ -14,7 +14,8 @@
 
 namespace korvane {
 
-// The properties the reader uses; the others are dropped while reading.
+// The properties the reader uses; the others are dropped while reading. Each has its row in
+// style_properties.cpp, in this order.
 enum class StyleProperty {
   kFill,
   kFillOpacity,
@@ -36,6 +37,7 @@ enum class StyleProperty {
   kColor,
   kStopColor,
   kStopOpacity,
+  kOverflow,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style

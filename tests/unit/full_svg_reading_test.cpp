@@ -170,6 +170,28 @@ const OneShapeCase kOneShapeCases[] = {
      "<svg width='10' height='10' overflow='visible'><rect width='20' height='20'/></svg>",
      400,
      {0, 0, 20, 20}},
+    {"overflow from a sheet",
+     "<style>.o{overflow:auto}</style>"
+     "<svg class='o' width='10' height='10'><rect width='20' height='20'/></svg>",
+     400,
+     {0, 0, 20, 20}},
+    {"text-overflow is another property",
+     "<svg width='10' height='10' style='text-overflow:visible'><rect width='20' "
+     "height='20'/></svg>",
+     100,
+     {0, 0, 10, 10}},
+    {"the style attribute over the overflow attribute",
+     "<svg width='10' height='10' overflow='visible' style='overflow:hidden'><rect width='20' "
+     "height='20'/></svg>",
+     100,
+     {0, 0, 10, 10}},
+    {"a symbol clips unless its overflow is visible",
+     "<symbol id='s' style='overflow:visible'><rect x='-5' width='10' height='10'/></symbol>"
+     "<symbol id='h'><rect x='-5' width='10' height='10'/></symbol>"
+     "<use href='#s' x='20' width='10' height='10'/><use href='#h' x='40' width='10' "
+     "height='10' fill='none'/>",
+     100,
+     {15, 0, 25, 10}},
     // use, symbol and defs.
     {"use of a symbol sized by the use",
      "<defs><symbol id='s' viewBox='0 0 1 1'><rect width='1' height='1'/></symbol></defs>"

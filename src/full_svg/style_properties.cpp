@@ -1,0 +1,217 @@
+#include "full_svg/style_properties.h"
+
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "full_svg/colour_syntax.h"
+#include "full_svg/element_index.h"
+#include "full_svg/style_text.h"
+#include "full_svg/style_values.h"
+
+namespace korvane {
+
+namespace {
+
+template <typename Value>
+struct Keyword {
+  const char* word;
+  Value value;
+};
+
+constexpr Keyword<FillRule> kFillRules[] = {{"nonzero", FillRule::kNonZero},
+                                            {"evenodd", FillRule::kEvenOdd}};
+// miter-clip and arcs are SVG 2 joins that renderers without them draw as miter.
+constexpr Keyword<LineJoin> kLineJoins[] = {{"miter", LineJoin::kMiter},
+                                            {"miter-clip", LineJoin::kMiter},
+                                            {"arcs", LineJoin::kMiter},
+                                            {"round", LineJoin::kRound},
+                                            {"bevel", LineJoin::kBevel}};
+constexpr Keyword<LineCap> kLineCaps[] = {
+    {"butt", LineCap::kButt}, {"round", LineCap::kRound}, {"square", LineCap::kSquare}};
+constexpr Keyword<bool> kVisibilities[] = {
+    {"visible", true}, {"hidden", false}, {"collapse", false}};
+// visible and auto let a viewport's content show past its edges; hidden, scroll and clip cut
+// it (the value is whether it clips).
+constexpr Keyword<bool> kOverflows[] = {
+    {"visible", false}, {"auto", false}, {"hidden", true}, {"scroll", true}, {"clip", true}};
+
+// One of a property's keywords, in any letter case.
+template <auto& kKeywords, typename Value>
+bool ReadOneOf(std::string_view text, const PropertyContext&, Value& value) {
+  for (const Keyword<Value>& keyword : kKeywords) {
+    if (EqualsIgnoringCase(text, keyword.word)) {
+      value = keyword.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadPaint(std::string_view value, const PropertyContext& context, Paint& paint) {
+  bool valid = false;
+  const Paint resolved = context.paints.ResolvePaint(value, valid);
+  if (valid) paint = resolved;
+  return valid;
+}
+
+bool ReadFraction(std::string_view value, const PropertyContext&, double& fraction) {
+  return ParseFraction(value, fraction);
+}
+
+bool ReadLength(std::string_view value, const PropertyContext& context, double& length) {
+  return ParseLength(value, context.percentageBase, length);
+}
+
+bool ReadNonNegativeLength(std::string_view value, const PropertyContext& context, double& length) {
+  double parsed = 0;
+  if (!ParseLength(value, context.percentageBase, parsed) || parsed < 0) return false;
+  length = parsed;
+  return true;
+}
+
+bool ReadDashArray(std::string_view value, const PropertyContext& context,
+                   std::vector<double>& dashes) {
+  return ParseDashArray(value, context.percentageBase, dashes);
+}
+
+bool ReadMiterLimit(std::string_view value, const PropertyContext&, double& limit) {
+  double parsed = 0;
+  if (!ScanCssNumber(value, parsed) || !value.empty() || parsed < 1) return false;
+  limit = parsed;
+  return true;
+}
+
+// clip-path and mask: a local reference, or none. Shapes and external files are not read.
+bool ReadReference(std::string_view value, const PropertyContext&, std::string& reference) {
+  if (EqualsIgnoringCase(value, "none")) {
+    reference.clear();
+    return true;
+  }
+  if (ReferencedId(std::string(value)).empty()) return false;
+  reference = std::string(value);
+  return true;
+}
+
+// Every display value but none shows the element.
+bool ReadDisplay(std::string_view value, const PropertyContext&, bool& displayed) {
+  displayed = !EqualsIgnoringCase(value, "none");
+  return true;
+}
+
+template <auto Member, auto Reader>
+bool Read(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  return Reader(value, context, style.*Member);
+}
+
+template <auto Member>
+void Copy(const ComputedStyle& from, ComputedStyle& to) {
+  to.*Member = from.*Member;
+}
+
+// color: currentColor is the inherited colour.
+bool ReadColor(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  if (EqualsIgnoringCase(value, "currentcolor")) {
+    style.color = context.parent.color;
+    style.colorAlpha = context.parent.colorAlpha;
+    return true;
+  }
+  return ParseColourText(value, style.color, style.colorAlpha);
+}
+
+void CopyColor(const ComputedStyle& from, ComputedStyle& to) {
+  to.color = from.color;
+  to.colorAlpha = from.colorAlpha;
+}
+
+// Gradient stops read these themselves; an element's computed style has no place for them.
+bool ReadElsewhere(std::string_view, const PropertyContext&, ComputedStyle&) {
+  return true;
+}
+void CopyNothing(const ComputedStyle&, ComputedStyle&) {}
+
+using S = ComputedStyle;
+using P = StyleProperty;
+constexpr PercentageBase kNone = PercentageBase::kNone;
+constexpr PercentageBase kDiagonal = PercentageBase::kViewportDiagonal;
+
+constexpr PropertyRow kRows[] = {
+    {"fill", P::kFill, true, "black", kNone, Read<&S::fill, ReadPaint>, Copy<&S::fill>},
+    {"fill-opacity", P::kFillOpacity, true, "1", kNone, Read<&S::fillOpacity, ReadFraction>,
+     Copy<&S::fillOpacity>},
+    {"fill-rule", P::kFillRule, true, "nonzero", kNone,
+     Read<&S::fillRule, ReadOneOf<kFillRules, FillRule>>, Copy<&S::fillRule>},
+    {"stroke", P::kStroke, true, "none", kNone, Read<&S::stroke, ReadPaint>, Copy<&S::stroke>},
+    {"stroke-width", P::kStrokeWidth, true, "1", kDiagonal,
+     Read<&S::strokeWidth, ReadNonNegativeLength>, Copy<&S::strokeWidth>},
+    {"stroke-linejoin", P::kStrokeLinejoin, true, "miter", kNone,
+     Read<&S::lineJoin, ReadOneOf<kLineJoins, LineJoin>>, Copy<&S::lineJoin>},
+    {"stroke-linecap", P::kStrokeLinecap, true, "butt", kNone,
+     Read<&S::lineCap, ReadOneOf<kLineCaps, LineCap>>, Copy<&S::lineCap>},
+    {"stroke-miterlimit", P::kStrokeMiterlimit, true, "4", kNone,
+     Read<&S::miterLimit, ReadMiterLimit>, Copy<&S::miterLimit>},
+    {"stroke-dasharray", P::kStrokeDasharray, true, "none", kDiagonal,
+     Read<&S::dashArray, ReadDashArray>, Copy<&S::dashArray>},
+    {"stroke-dashoffset", P::kStrokeDashoffset, true, "0", kDiagonal,
+     Read<&S::dashOffset, ReadLength>, Copy<&S::dashOffset>},
+    {"stroke-opacity", P::kStrokeOpacity, true, "1", kNone, Read<&S::strokeOpacity, ReadFraction>,
+     Copy<&S::strokeOpacity>},
+    {"opacity", P::kOpacity, false, "1", kNone, Read<&S::opacity, ReadFraction>, Copy<&S::opacity>},
+    {"clip-path", P::kClipPath, false, "none", kNone, Read<&S::clipPath, ReadReference>,
+     Copy<&S::clipPath>},
+    {"clip-rule", P::kClipRule, true, "nonzero", kNone,
+     Read<&S::clipRule, ReadOneOf<kFillRules, FillRule>>, Copy<&S::clipRule>},
+    {"mask", P::kMask, false, "none", kNone, Read<&S::mask, ReadReference>, Copy<&S::mask>},
+    {"display", P::kDisplay, false, "inline", kNone, Read<&S::displayed, ReadDisplay>,
+     Copy<&S::displayed>},
+    {"visibility", P::kVisibility, true, "visible", kNone,
+     Read<&S::visible, ReadOneOf<kVisibilities, bool>>, Copy<&S::visible>},
+    {"color", P::kColor, true, "black", kNone, ReadColor, CopyColor},
+    {"stop-color", P::kStopColor, false, "black", kNone, ReadElsewhere, CopyNothing},
+    {"stop-opacity", P::kStopOpacity, false, "1", kNone, ReadElsewhere, CopyNothing},
+    {"overflow", P::kOverflow, false, "visible", kNone,
+     Read<&S::overflowClips, ReadOneOf<kOverflows, bool>>, Copy<&S::overflowClips>},
+};
+
+constexpr bool RowsFollowTheEnum() {
+  for (std::size_t index = 0; index < std::size(kRows); ++index)
+    if (static_cast<std::size_t>(kRows[index].property) != index) return false;
+  return true;
+}
+static_assert(RowsFollowTheEnum(), "the rows are indexed by StyleProperty");
+
+}  // namespace
+
+const PropertyRow& PropertyRowOf(StyleProperty property) {
+  return kRows[static_cast<std::size_t>(property)];
+}
+
+const PropertyRow* PropertyRows::begin() const {
+  return std::begin(kRows);
+}
+
+const PropertyRow* PropertyRows::end() const {
+  return std::end(kRows);
+}
+
+bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {
+  for (const PropertyRow& row : kRows) {
+    if (name == row.name) {
+      property = row.property;
+      return true;
+    }
+  }
+  return false;
+}
+
+double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport) {
+  switch (base) {
+    case PercentageBase::kViewportDiagonal:
+      return std::hypot(viewport.width, viewport.height) / std::sqrt(2.0);
+    case PercentageBase::kNone:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace korvane
