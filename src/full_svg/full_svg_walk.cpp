@@ -121,10 +121,8 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   placement.depth = parent.depth + 1;
   if (!clipMode_) placement.opacity *= style.opacity;
   if (placement.opacity <= 0) return;
-  if (const char* text = element.Attribute("transform")) {
-    Affine transform;
-    if (ParseTransform(text, transform)) placement.toRoot = transform.Then(parent.toRoot);
-  }
+  if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
+  if (style.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
   if (!clipMode_ && element.Attribute("filter") != nullptr) ++approximations["filters not applied"];
   const std::size_t first = areas.size();
   DrawContent(element, style, placement);

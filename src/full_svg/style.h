@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "full_svg/affine.h"
+
 class TiXmlElement;
 
 namespace korvane {
@@ -61,6 +63,12 @@ struct ComputedStyle {
   // overflow hidden, scroll or clip: a viewport's content is cut at its edges. Nested svg
   // and symbol elements start with it set, as the user agent's sheet sets it for them.
   bool overflowClips = false;
+  // The transform attribute or property; transformed false for none.
+  Affine transform;
+  bool transformed = false;
+  // A transform list that could not be read, which the walk counts: the transform the cascade
+  // had below it stays.
+  bool transformUnreadable = false;
 };
 
 // Sizes that percentages of lengths refer to: the nearest viewport's width and height.

@@ -8,6 +8,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/style_text.h"
 #include "full_svg/style_values.h"
+#include "full_svg/transform_list.h"
 
 namespace korvane {
 
@@ -124,6 +125,24 @@ void CopyColor(const ComputedStyle& from, ComputedStyle& to) {
   to.colorAlpha = from.colorAlpha;
 }
 
+bool ReadTransform(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  Affine transform;
+  if (!ParseTransform(value, transform)) {
+    style.transformUnreadable = true;
+    return false;
+  }
+  style.transform = transform;
+  style.transformed = !value.empty() && !EqualsIgnoringCase(value, "none");
+  style.transformUnreadable = false;
+  return true;
+}
+
+void CopyTransform(const ComputedStyle& from, ComputedStyle& to) {
+  to.transform = from.transform;
+  to.transformed = from.transformed;
+  to.transformUnreadable = from.transformUnreadable;
+}
+
 // Gradient stops read these themselves; an element's computed style has no place for them.
 bool ReadElsewhere(std::string_view, const PropertyContext&, ComputedStyle&) {
   return true;
@@ -171,6 +190,7 @@ constexpr PropertyRow kRows[] = {
     {"stop-opacity", P::kStopOpacity, false, "1", kNone, ReadElsewhere, CopyNothing},
     {"overflow", P::kOverflow, false, "visible", kNone,
      Read<&S::overflowClips, ReadOneOf<kOverflows, bool>>, Copy<&S::overflowClips>},
+    {"transform", P::kTransform, false, "none", kNone, ReadTransform, CopyTransform},
 };
 
 constexpr bool RowsFollowTheEnum() {

@@ -38,6 +38,7 @@ enum class StyleProperty {
   kStopColor,
   kStopOpacity,
   kOverflow,
+  kTransform,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style

@@ -8,7 +8,6 @@
 #include <svgpp/parser/misc.hpp>
 #include <svgpp/parser/number.hpp>
 #include <svgpp/parser/path_data.hpp>
-#include <svgpp/parser/transform_list.hpp>
 
 namespace korvane {
 
@@ -47,13 +46,6 @@ struct PathEventsAdapter {
   }
   void path_close_subpath() { events.Close(); }
   void path_exit() {}
-};
-
-struct TransformContext {
-  Affine transform;
-  void transform_matrix(const boost::array<double, 6>& m) {
-    transform = Affine{m[0], m[1], m[2], m[3], m[4], m[5]};
-  }
 };
 
 double AlignOf(svgpp::tag::min_tag) {
@@ -117,16 +109,6 @@ bool ParsePathData(const char* text, PathEvents& events) {
   return svgpp::value_parser<svgpp::tag::type::path_data, ErrorPolicy>::parse(
       svgpp::tag::attribute::d(), adapter, boost::as_literal(text),
       svgpp::tag::source::attribute());
-}
-
-bool ParseTransform(const char* text, Affine& transform) {
-  TransformContext context;
-  if (!svgpp::value_parser<svgpp::tag::type::transform_list, ErrorPolicy>::parse(
-          svgpp::tag::attribute::transform(), context, boost::as_literal(text),
-          svgpp::tag::source::attribute()))
-    return false;
-  transform = context.transform;
-  return true;
 }
 
 bool ParseLength(const char* text, LengthAxis axis, double viewportWidth, double viewportHeight,

@@ -28,9 +28,6 @@ class PathEvents {
 // when there was an error.
 bool ParsePathData(const char* text, PathEvents& events);
 
-// The transform list as one map; false (and the map untouched) when the text is not one.
-bool ParseTransform(const char* text, Affine& transform);
-
 // Which side of the viewport a percentage refers to.
 enum class LengthAxis { kWidth, kHeight, kOther };
 

@@ -7,7 +7,9 @@
 #include "full_svg/area_operations.h"
 #include "full_svg/full_svg_walk.h"
 #include "full_svg/svg_values.h"
+#include "full_svg/transform_list.h"
 #include "full_svg/viewport.h"
+#include "full_svg/walk_support.h"
 
 namespace korvane {
 
@@ -87,6 +89,8 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
     Affine transform;
     if (ParseTransform(text, transform))
       clipPlacement.toRoot = transform.Then(clipPlacement.toRoot);
+    else
+      ++approximations[kUnreadableTransformPhrase];
   }
   FixedOutline clip;
   for (const PaintedArea& painted : DrawReferencedContent(*clipPath, clipPlacement, true))

@@ -11,6 +11,10 @@ class TiXmlElement;
 
 namespace korvane {
 
+// Counted wherever a transform list could not be read: the element is drawn without it.
+constexpr const char* kUnreadableTransformPhrase =
+    "transform lists that could not be read left out";
+
 // The length the attribute gives, or fallback where it is missing or unreadable.
 double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
                 const ViewportSize& viewport, double fallback);

@@ -138,6 +138,19 @@ const OneShapeCase kOneShapeCases[] = {
      "4)'/></g>",
      4,
      {4, 5, 6, 7}},
+    {"numbers run together in a transform",
+     "<rect width='10' height='10' transform='translate(-10-20)scale(.5.5)'/>",
+     25,
+     {-10, -20, -5, -15}},
+    {"transform as a property of the style attribute",
+     "<rect width='10' height='10' transform='translate(50)' style='transform:translate(5px)'/>",
+     100,
+     {5, 0, 15, 10}},
+    {"transform from a sheet, not inherited",
+     "<style>.m{transform:scale(2)}</style>"
+     "<g class='m'><rect width='10' height='10' transform='translate(1)'/></g>",
+     400,
+     {2, 0, 22, 20}},
     {"an unreadable transform is none",
      "<rect width='10' height='10' transform='spin(3)'/>",
      100,
@@ -390,6 +403,22 @@ TEST(FullSvgReading, RunawayUseFanOutIsRefusedWithAReason) {
   EXPECT_TRUE(reading.drawing.shapes.empty());
   EXPECT_EQ(reading.drawing.failureReason,
             "use elements expand the drawing to more than 1000000 elements beyond its own");
+}
+
+// A transform list that cannot be read leaves the element where the one below it in the
+// cascade put it, and says so on the drawn-approximately line.
+TEST(FullSvgReading, UnreadableTransformsAreCounted) {
+  Reading reading;
+  Read(Document("<rect width='10' height='10' transform='spin(3)'/>"
+                "<rect x='20' width='10' height='10' transform='translate(5)' "
+                "style='transform:translate(1 2 3)'/>"
+                "<clipPath id='c' transform='turn(1)'><rect width='100' height='100'/></clipPath>"
+                "<rect x='40' width='10' height='10' clip-path='url(#c)'/>"),
+       reading);
+  ASSERT_EQ(reading.drawing.shapes.size(), 3u);
+  EXPECT_NEAR(Bounds(reading.drawing.shapes[1].outline).minX, 25, 1e-9);
+  EXPECT_EQ(reading.drawing.approximations,
+            (std::map<std::string, int>{{"transform lists that could not be read left out", 3}}));
 }
 
 TEST(FullSvgReading, ShapesComeInDocumentOrderWithTheirOwnColours) {
