@@ -15,7 +15,7 @@ INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 
 PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev libglu1-mesa-dev \
             libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
-            libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev liblcms2-dev \
+            libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev liblcms2-dev zlib1g-dev \
             chromium nodejs
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # three.js for the back-face check (tests/client/bfc_check.sh), from the npm registry.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/document_text.h"
+#include "app/gzip_text.h"
 #include "app/large_stack.h"
 #include "app/loss_report.h"
 #include "app/nesting_depth.h"
@@ -32,7 +33,8 @@ struct FileCloser {
 };
 
 // Read in blocks at the end of the text, each checked as it arrives: /dev/zero or a binary
-// file is refused at its first block instead of after gigabytes. No block lives on the
+// file is refused at its first block instead of after gigabytes; a compressed one is
+// unpacked and checked the same way, block by block. No block lives on the
 // stack, which may be small.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -55,6 +57,10 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
     const std::size_t count = std::fread(&contents[start], 1, kReadBlockBytes, file.get());
     contents.resize(start + count);
     if (count == 0) break;
+    if (start == 0 && StartsAsGzip(contents)) {
+      const std::string packedStart = std::move(contents);
+      return UnpackGzip(file.get(), packedStart, contents, reason);
+    }
     if (!CheckDocumentText(contents, reason, start)) return false;
   }
   if (std::ferror(file.get())) {
