@@ -18,6 +18,7 @@
 #include "app/xml_entities.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
+#include "full_svg/svg_namespaces.h"
 #include "geometry/hidden_area_removal.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
@@ -126,6 +127,7 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
     drawing.failureReason = DescribeXmlError(document);
     return false;
   }
+  if (drawing.readingOptions.fullSvg) NameElementsByNamespace(document);
   const TiXmlElement* svg = document.FirstChildElement("svg");
   if (svg == nullptr) {
     drawing.failureReason = "no top-level svg element";
