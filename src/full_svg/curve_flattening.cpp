@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <svgpp/utility/arc_endpoint_to_center.hpp>
+
+#include "full_svg/elliptical_arc.h"
 
 namespace korvane {
 
@@ -99,18 +100,14 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
   BeginIfNeeded();
   const PointD from = currentPoint_;
   if (from == to) return;
-  double rx = std::fabs(radiusX), ry = std::fabs(radiusY);
-  if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry)) {
+  EllipticalArc arc;
+  if (!ArcToEllipse(from, to, radiusX, radiusY, rotationDegrees, largeArc, sweep, arc)) {
     AddPoint(to);
     return;
   }
-  const double phi = rotationDegrees * kPi / 180;
-  double cx, cy, theta1, theta2;
-  svgpp::arc_endpoint_to_center(from.x, from.y, to.x, to.y, rx, ry, phi, largeArc, sweep, cx, cy,
-                                theta1, theta2);
-  double sweepAngle = theta2 - theta1;
-  if (sweep && sweepAngle < 0) sweepAngle += 2 * kPi;
-  if (!sweep && sweepAngle > 0) sweepAngle -= 2 * kPi;
+  const double rx = arc.radiusX, ry = arc.radiusY, phi = arc.rotation;
+  const double cx = arc.centre.x, cy = arc.centre.y;
+  const double theta1 = arc.startAngle, sweepAngle = arc.sweepAngle;
   const double radius = std::max(rx, ry);
   const double step = tolerance_ >= radius ? kPi / 2 : 2 * std::acos(1 - tolerance_ / radius);
   const double wanted = std::ceil(std::fabs(sweepAngle) / step);

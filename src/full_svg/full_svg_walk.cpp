@@ -74,6 +74,7 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
               " elements beyond its own";
     return false;
   }
+  rootViewport_ = rootViewport;
   Placement placement;
   placement.viewport = rootViewport;
   const ComputedStyle style = styles_.Compute(root_, ComputedStyle{}, rootViewport);

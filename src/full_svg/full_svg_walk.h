@@ -4,11 +4,13 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/element_index.h"
+#include "full_svg/marker_vertices.h"
 #include "full_svg/style.h"
 #include "full_svg/subpath.h"
 
@@ -72,6 +74,19 @@ class FullSvgWalk {
                   const ComputedStyle& style, const Placement& placement);
   void AddArea(FixedOutline area, const Paint& paint, double opacity);
 
+  // walk_markers.cpp
+  struct MarkerContent {
+    ComputedStyle style;           // what the marker's children inherit
+    std::size_t elementCount = 0;  // the marker and its descendants
+    bool clipsToViewport = true;
+  };
+  const TiXmlElement* MarkerElement(const std::string& reference) const;
+  const MarkerContent& ReadMarkerContent(const TiXmlElement& marker);
+  void DrawMarkers(const std::vector<PathVertex>& vertices, const ComputedStyle& style,
+                   const Placement& placement);
+  void DrawMarker(const TiXmlElement& marker, const PathVertex& vertex, bool start,
+                  const ComputedStyle& style, const Placement& placement);
+
   void ApplyClipPath(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
   void ApplyMask(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
   void ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip);
@@ -94,6 +109,9 @@ class FullSvgWalk {
   bool clipMode_ = false;
   // The use elements, clip paths and masks being drawn: one met again is a cycle.
   std::vector<const TiXmlElement*> activeReferences_;
+  ViewportSize rootViewport_;
+  std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
+  double markerElementsDrawn_ = 0;
 };
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 // style attribute, <style> sheets, inheritance and the colour syntaxes, resolved per element.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ struct Rgb {
 enum class FillRule { kNonZero, kEvenOdd };
 enum class LineJoin { kMiter, kRound, kBevel };
 enum class LineCap { kButt, kRound, kSquare };
+// What paint-order orders: each layer is painted over the ones before it.
+enum class PaintLayer { kFill, kStroke, kMarkers };
+using PaintOrder = std::array<PaintLayer, 3>;
+constexpr PaintOrder kNormalPaintOrder = {PaintLayer::kFill, PaintLayer::kStroke,
+                                          PaintLayer::kMarkers};
 
 // What an area is painted with, already reduced to one opaque colour or nothing.
 struct Paint {
@@ -55,6 +61,9 @@ struct ComputedStyle {
   Rgb color;              // the `color` property, for currentColor
   double colorAlpha = 1;  // its translucency, taken over by a currentColor paint
   bool visible = true;    // visibility
+  // The marker references ("url(#m)") of path, line, polyline and polygon; empty for none.
+  std::string markerStart, markerMid, markerEnd;
+  PaintOrder paintOrder = kNormalPaintOrder;
   // Not inherited.
   bool displayed = true;  // display:none draws neither the element nor its children
   double opacity = 1;

@@ -69,7 +69,7 @@ void StyleCascade::Collect(const TiXmlElement& element, DeclarationBlock& styleA
   for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
        attribute = attribute->Next()) {
     StyleProperty property;
-    if (LookUpStyleProperty(attribute->Name(), property))
+    if (LookUpStyleProperty(attribute->Name(), property) && IsPresentationAttribute(property))
       values.push_back(CascadedValue{property, attribute->ValueStr()});
   }
   std::vector<MatchedRule> matched;

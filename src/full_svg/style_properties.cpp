@@ -1,5 +1,6 @@
 #include "full_svg/style_properties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -91,6 +92,50 @@ bool ReadReference(std::string_view value, const PropertyContext&, std::string& 
   }
   if (ReferencedId(std::string(value)).empty()) return false;
   reference = std::string(value);
+  return true;
+}
+
+// The marker shorthand sets all three markers to one reference.
+bool ReadMarkers(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  std::string reference;
+  if (!ReadReference(value, context, reference)) return false;
+  style.markerStart = style.markerMid = style.markerEnd = reference;
+  return true;
+}
+
+void CopyMarkers(const ComputedStyle& from, ComputedStyle& to) {
+  to.markerStart = from.markerStart;
+  to.markerMid = from.markerMid;
+  to.markerEnd = from.markerEnd;
+}
+
+constexpr Keyword<PaintLayer> kPaintLayers[] = {{"fill", PaintLayer::kFill},
+                                                {"stroke", PaintLayer::kStroke},
+                                                {"markers", PaintLayer::kMarkers}};
+
+// normal, or the layers to paint first, each at most once; those not named follow in their
+// normal order.
+bool ReadPaintOrder(std::string_view value, const PropertyContext& context, PaintOrder& order) {
+  if (EqualsIgnoringCase(value, "normal")) {
+    order = kNormalPaintOrder;
+    return true;
+  }
+  PaintOrder read{};
+  std::size_t count = 0;
+  while (!value.empty()) {
+    std::size_t length = 0;
+    while (length < value.size() && !IsCssSpace(value[length])) ++length;
+    PaintLayer layer;
+    if (!ReadOneOf<kPaintLayers, PaintLayer>(value.substr(0, length), context, layer)) return false;
+    if (std::find(read.begin(), read.begin() + count, layer) != read.begin() + count) return false;
+    read[count++] = layer;
+    value = TrimCssSpaces(value.substr(length));
+  }
+  if (count == 0) return false;
+  for (const PaintLayer layer : kNormalPaintOrder)
+    if (std::find(read.begin(), read.begin() + count, layer) == read.begin() + count)
+      read[count++] = layer;
+  order = read;
   return true;
 }
 
@@ -191,6 +236,15 @@ constexpr PropertyRow kRows[] = {
     {"overflow", P::kOverflow, false, "visible", kNone,
      Read<&S::overflowClips, ReadOneOf<kOverflows, bool>>, Copy<&S::overflowClips>},
     {"transform", P::kTransform, false, "none", kNone, ReadTransform, CopyTransform},
+    {"marker-start", P::kMarkerStart, true, "none", kNone, Read<&S::markerStart, ReadReference>,
+     Copy<&S::markerStart>},
+    {"marker-mid", P::kMarkerMid, true, "none", kNone, Read<&S::markerMid, ReadReference>,
+     Copy<&S::markerMid>},
+    {"marker-end", P::kMarkerEnd, true, "none", kNone, Read<&S::markerEnd, ReadReference>,
+     Copy<&S::markerEnd>},
+    {"marker", P::kMarker, true, "none", kNone, ReadMarkers, CopyMarkers},
+    {"paint-order", P::kPaintOrder, true, "normal", kNone, Read<&S::paintOrder, ReadPaintOrder>,
+     Copy<&S::paintOrder>},
 };
 
 constexpr bool RowsFollowTheEnum() {
@@ -212,6 +266,11 @@ const PropertyRow* PropertyRows::begin() const {
 
 const PropertyRow* PropertyRows::end() const {
   return std::end(kRows);
+}
+
+// The marker shorthand is CSS only: a marker attribute is no presentation attribute.
+bool IsPresentationAttribute(StyleProperty property) {
+  return property != StyleProperty::kMarker;
 }
 
 bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {

@@ -39,11 +39,19 @@ enum class StyleProperty {
   kStopOpacity,
   kOverflow,
   kTransform,
+  kMarkerStart,
+  kMarkerMid,
+  kMarkerEnd,
+  kMarker,
+  kPaintOrder,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style
 // declarations write it.
 bool LookUpStyleProperty(std::string_view name, StyleProperty& property);
+
+// False for a property that only style sheets and style attributes set.
+bool IsPresentationAttribute(StyleProperty property);
 
 struct Declaration {
   StyleProperty property = StyleProperty::kFill;

@@ -7,6 +7,7 @@
 #include "full_svg/basic_shape_paths.h"
 #include "full_svg/curve_flattening.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/marker_frame.h"
 #include "full_svg/stroke_outline.h"
 #include "full_svg/viewport.h"
 #include "svg/shape_rejection.h"
@@ -14,6 +15,10 @@
 namespace korvane {
 
 namespace {
+
+bool HasMarkers(const ComputedStyle& style) {
+  return !style.markerStart.empty() || !style.markerMid.empty() || !style.markerEnd.empty();
+}
 
 bool ToRootContours(const SubpathList& subpaths, const Affine& toRoot, FixedOutline& contours) {
   for (const Subpath& subpath : subpaths) {
@@ -42,20 +47,29 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
   if (!(stretch > 0)) return;  // a transform that flattens the plane leaves no area
   CurveFlattener flattener(ElementTolerance(placement.toRoot));
   const std::string& name = element.ValueStr();
+  // A clip takes the bare geometry: no stroke, no markers.
+  const bool marked = !clipMode_ && IsMarkable(name) && HasMarkers(style);
+  MarkerVertexCollector markerVertices;
+  PathEventsPair both(flattener, markerVertices);
+  PathEvents& events = marked ? static_cast<PathEvents&>(both) : flattener;
   if (name == "path") {
     const char* data = element.Attribute("d");
     if (data == nullptr) return;
-    if (!ParsePathData(data, flattener)) ++approximations["path data drawn up to an error"];
-  } else if (TraceBasicShape(element, placement.viewport, flattener) ==
-             ShapeGeometry::kUnreadable) {
+    if (!ParsePathData(data, events)) ++approximations["path data drawn up to an error"];
+  } else if (TraceBasicShape(element, placement.viewport, events) == ShapeGeometry::kUnreadable) {
     ++rejections[name + " elements with unreadable lengths"];
     return;
   }
   const SubpathList subpaths = flattener.TakeSubpaths();
   if (!clipMode_) ++shapeElementsRead;
   if (subpaths.empty()) return;
-  DrawFill(element, subpaths, style, placement);
-  if (!clipMode_) DrawStroke(element, subpaths, style, placement);
+  if (clipMode_) return DrawFill(element, subpaths, style, placement);
+  for (const PaintLayer layer : style.paintOrder) {
+    if (layer == PaintLayer::kFill) DrawFill(element, subpaths, style, placement);
+    if (layer == PaintLayer::kStroke) DrawStroke(element, subpaths, style, placement);
+    if (layer == PaintLayer::kMarkers && marked)
+      DrawMarkers(markerVertices.TakeVertices(), style, placement);
+  }
 }
 
 // Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
