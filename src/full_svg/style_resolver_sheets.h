@@ -16,7 +16,7 @@ namespace korvane {
 bool IsGradientElement(const TiXmlElement& element);
 bool IsPatternElement(const TiXmlElement& element);
 
-struct StyleResolver::Sheets : PaintResolver {
+struct StyleResolver::Sheets final : PaintResolver {
   using PaintMemo = std::unordered_map<const TiXmlElement*, Paint>;
 
   Sheets(StyleSheet sheet, const ElementIndex& elements)
