@@ -107,6 +107,8 @@ bool RgbFromComponents(const Component (&components)[kMaxComponents], int count,
   std::uint8_t channels[3];
   for (int channel = 0; channel < 3; ++channel) {
     const Component& component = components[channel];
+    // CSS takes the three channels all in numbers or all in percentages, never mixed.
+    if (component.unit != components[0].unit) return false;
     if (component.unit == "%")
       channels[channel] = ClampToByte(component.value * 255 / 100);
     else if (component.unit.empty())

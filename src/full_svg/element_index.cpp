@@ -17,6 +17,11 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+const char* HrefOf(const TiXmlElement& element) {
+  const char* reference = element.Attribute("href");
+  return reference != nullptr ? reference : element.Attribute("xlink:href");
+}
+
 std::string ReferencedId(const std::string& reference) {
   std::string text = Trim(reference);
   if (text.rfind("url(", 0) == 0 && text.back() == ')') {

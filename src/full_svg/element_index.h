@@ -22,6 +22,9 @@ class ElementIndex {
   std::unordered_map<std::string, const TiXmlElement*> elements_;
 };
 
+// The reference of a use, a gradient or a pattern: SVG 2's href, else XLink's. Null for none.
+const char* HrefOf(const TiXmlElement& element);
+
 // The id inside "url(#id)", "url('#id')", "#id"; empty for anything else.
 std::string ReferencedId(const std::string& reference);
 

@@ -8,6 +8,7 @@
 #include "full_svg/area_operations.h"
 #include "full_svg/basic_shape_paths.h"
 #include "full_svg/svg_values.h"
+#include "full_svg/unused_symbols.h"
 #include "full_svg/use_expansion.h"
 #include "full_svg/viewport.h"
 #include "full_svg/walk_support.h"
@@ -34,7 +35,8 @@ bool IsReferencedOnly(const std::string& name) {
 
 // What the mesh cannot show, with what the user can do about it.
 const char* UndrawablePhrase(const std::string& name) {
-  if (name == "text") return "text elements (convert text to paths)";
+  // flowRoot is the flowed text of drawing programs, which renderers draw as text too.
+  if (name == "text" || name == "flowRoot") return "text elements (convert text to paths)";
   if (name == "image") return "image elements (trace images as paths)";
   if (name == "foreignObject") return "foreignObject elements (not SVG drawing)";
   if (name == "video" || name == "audio" || name == "canvas" || name == "iframe")
@@ -83,6 +85,10 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   DrawChildren(root_, style, placement);
   ApplyClipPath(style, placement, first);
   ApplyMask(style, placement, first);
+  if (areas.empty()) {
+    if (const std::size_t unused = CountShapesInUnusedSymbols(root_, index_))
+      rejections["shapes only in symbols that no use draws"] += static_cast<int>(unused);
+  }
   return true;
 }
 
@@ -124,7 +130,7 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   if (placement.opacity <= 0) return;
   if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
   if (style.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
-  if (!clipMode_ && element.Attribute("filter") != nullptr) ++approximations["filters not applied"];
+  if (!clipMode_ && style.filtered) ++approximations["filters not applied"];
   const std::size_t first = areas.size();
   DrawContent(element, style, placement);
   ApplyClipPath(style, placement, first);

@@ -7,6 +7,7 @@
 
 #include "full_svg/colour_syntax.h"
 #include "full_svg/element_index.h"
+#include "full_svg/element_visit.h"
 #include "full_svg/style_properties.h"
 #include "full_svg/style_resolver_sheets.h"
 #include "full_svg/style_sheet.h"
@@ -29,22 +30,6 @@ std::string StyleText(const TiXmlElement& style) {
   for (const TiXmlNode* child = style.FirstChild(); child != nullptr; child = child->NextSibling())
     if (const TiXmlText* part = child->ToText()) text += part->ValueStr();
   return text;
-}
-
-// Every element of the document in document order, without recursion.
-template <typename Visit>
-void VisitDocument(const TiXmlElement& root, Visit visit) {
-  std::vector<const TiXmlElement*> pending{&root};
-  while (!pending.empty()) {
-    const TiXmlElement* element = pending.back();
-    pending.pop_back();
-    visit(*element);
-    const std::size_t before = pending.size();
-    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement())
-      pending.push_back(child);
-    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(before), pending.end());
-  }
 }
 
 // inherit, initial and unset, which every property takes. False for any other value.

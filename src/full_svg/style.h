@@ -78,6 +78,7 @@ struct ComputedStyle {
   // A transform list that could not be read, which the walk counts: the transform the cascade
   // had below it stays.
   bool transformUnreadable = false;
+  bool filtered = false;  // a filter other than none, which the reader does not apply
 };
 
 // Sizes that percentages of lengths refer to: the nearest viewport's width and height.

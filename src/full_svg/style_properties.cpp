@@ -65,10 +65,12 @@ bool ReadLength(std::string_view value, const PropertyContext& context, double& 
   return ParseLength(value, context.percentageBase, length);
 }
 
-bool ReadNonNegativeLength(std::string_view value, const PropertyContext& context, double& length) {
+// A negative width is read, as renderers read it, as no stroke rather than dropped for the
+// inherited width.
+bool ReadStrokeWidth(std::string_view value, const PropertyContext& context, double& width) {
   double parsed = 0;
-  if (!ParseLength(value, context.percentageBase, parsed) || parsed < 0) return false;
-  length = parsed;
+  if (!ParseLength(value, context.percentageBase, parsed)) return false;
+  width = std::max(parsed, 0.0);
   return true;
 }
 
@@ -188,6 +190,12 @@ void CopyTransform(const ComputedStyle& from, ComputedStyle& to) {
   to.transformUnreadable = from.transformUnreadable;
 }
 
+// Any filter but none: a url() or CSS's filter functions alike are counted, none applied.
+bool ReadFilter(std::string_view value, const PropertyContext&, bool& filtered) {
+  filtered = !EqualsIgnoringCase(value, "none");
+  return true;
+}
+
 // Gradient stops read these themselves; an element's computed style has no place for them.
 bool ReadElsewhere(std::string_view, const PropertyContext&, ComputedStyle&) {
   return true;
@@ -206,8 +214,8 @@ constexpr PropertyRow kRows[] = {
     {"fill-rule", P::kFillRule, true, "nonzero", kNone,
      Read<&S::fillRule, ReadOneOf<kFillRules, FillRule>>, Copy<&S::fillRule>},
     {"stroke", P::kStroke, true, "none", kNone, Read<&S::stroke, ReadPaint>, Copy<&S::stroke>},
-    {"stroke-width", P::kStrokeWidth, true, "1", kDiagonal,
-     Read<&S::strokeWidth, ReadNonNegativeLength>, Copy<&S::strokeWidth>},
+    {"stroke-width", P::kStrokeWidth, true, "1", kDiagonal, Read<&S::strokeWidth, ReadStrokeWidth>,
+     Copy<&S::strokeWidth>},
     {"stroke-linejoin", P::kStrokeLinejoin, true, "miter", kNone,
      Read<&S::lineJoin, ReadOneOf<kLineJoins, LineJoin>>, Copy<&S::lineJoin>},
     {"stroke-linecap", P::kStrokeLinecap, true, "butt", kNone,
@@ -245,6 +253,8 @@ constexpr PropertyRow kRows[] = {
     {"marker", P::kMarker, true, "none", kNone, ReadMarkers, CopyMarkers},
     {"paint-order", P::kPaintOrder, true, "normal", kNone, Read<&S::paintOrder, ReadPaintOrder>,
      Copy<&S::paintOrder>},
+    {"filter", P::kFilter, false, "none", kNone, Read<&S::filtered, ReadFilter>,
+     Copy<&S::filtered>},
 };
 
 constexpr bool RowsFollowTheEnum() {

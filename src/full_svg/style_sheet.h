@@ -44,6 +44,7 @@ enum class StyleProperty {
   kMarkerEnd,
   kMarker,
   kPaintOrder,
+  kFilter,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style

@@ -60,6 +60,8 @@ TEST(ParseColour, ReadsEverySyntaxDrawingProgramsWrite) {
       {"rgb(1,,2,3)", false, 0, 0, 0, 1},
       {"rgb(1px,2,3)", false, 0, 0, 0, 1},
       {"rgb(1,2,3,4px)", false, 0, 0, 0, 1},
+      {"rgba(0, 50%, 0, .5)", false, 0, 0, 0, 1},
+      {"rgb(100%, 0, 0)", false, 0, 0, 0, 1},
       {"#12345g", false, 0, 0, 0, 1},
       {"rgb(inf,2,3)", false, 0, 0, 0, 1},
       {"rgb(1e999,2,3)", false, 0, 0, 0, 1},

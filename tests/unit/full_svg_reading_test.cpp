@@ -353,12 +353,17 @@ const NothingCase kNothingCases[] = {
     {"rect of no width", "<rect width='0' height='10'/>", nullptr},
     {"circle without r", "<circle cx='5' cy='5'/>", nullptr},
     {"defs content alone", "<defs><rect width='10' height='10'/></defs>", nullptr},
-    {"symbol and clipPath content alone",
-     "<symbol><rect width='10' height='10'/></symbol><clipPath><rect width='1' "
-     "height='1'/></clipPath>",
-     nullptr},
+    {"clipPath content alone", "<clipPath><rect width='1' height='1'/></clipPath>", nullptr},
+    {"shapes only in a symbol no use draws", "<symbol id='s'><g><circle r='1'/></g></symbol>",
+     "shapes only in symbols that no use draws"},
+    {"a symbol a use draws in no paint",
+     "<symbol id='s'><rect width='10' height='10'/></symbol><use href='#s' fill='none'/>", nullptr},
     {"fill none", "<rect width='10' height='10' fill='none'/>", nullptr},
     {"text", "<text x='0' y='10'>hello</text>", "text elements (convert text to paths)"},
+    {"flowed text",
+     "<flowRoot><flowRegion><rect width='9' height='9'/></flowRegion>"
+     "<flowPara>hello</flowPara></flowRoot>",
+     "text elements (convert text to paths)"},
     {"image", "<image href='a.png' width='10' height='10'/>",
      "image elements (trace images as paths)"},
     {"use of itself", "<use id='u' href='#u'/>", "use elements that refer to themselves"},
@@ -419,6 +424,28 @@ TEST(FullSvgReading, UnreadableTransformsAreCounted) {
   EXPECT_NEAR(Bounds(reading.drawing.shapes[1].outline).minX, 25, 1e-9);
   EXPECT_EQ(reading.drawing.approximations,
             (std::map<std::string, int>{{"transform lists that could not be read left out", 3}}));
+}
+
+// However the filter is set, the drawing says it was not applied; none is no filter.
+TEST(FullSvgReading, FiltersAreCountedFromEveryDeclaration) {
+  const struct {
+    const char* content;
+    int filtersCounted;
+  } cases[] = {
+      {"<rect width='10' height='10' filter='url(#f)'/>", 1},
+      {"<rect width='10' height='10' style='filter:url(#f)'/>", 1},
+      {"<style>.b{filter:blur(2px)}</style><rect class='b' width='10' height='10'/>", 1},
+      {"<rect width='10' height='10' filter='url(#f)' style='filter:none'/>", 0},
+      {"<g filter='url(#f)'><rect width='10' height='10'/></g>", 1},
+  };
+  for (const auto& c : cases) {
+    Reading reading;
+    Read(Document(c.content), reading);
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << c.content;
+    const auto found = reading.drawing.approximations.find("filters not applied");
+    EXPECT_EQ(found == reading.drawing.approximations.end() ? 0 : found->second, c.filtersCounted)
+        << c.content;
+  }
 }
 
 TEST(FullSvgReading, ShapesComeInDocumentOrderWithTheirOwnColours) {

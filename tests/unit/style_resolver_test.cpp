@@ -288,7 +288,7 @@ TEST(StyleResolver, StrokeLengthsInUserUnits) {
   const LengthCase cases[] = {
       {"3", 3},       {"3px", 3},  {"1in", 96}, {"2.54cm", 96}, {"25.4mm", 96},
       {"72pt", 96},   {"6pc", 96}, {"1em", 16}, {"2ex", 16},    {"10%", 50 / std::sqrt(2.0)},
-      {"1e1", 10},    {"-1", 7},   {"1 2", 7},  {"wide", 7},    {"inherit", 7},
+      {"1e1", 10},    {"-1", 0},   {"1 2", 7},  {"wide", 7},    {"inherit", 7},
       {"1e308in", 7},
   };
   for (const LengthCase& test : cases) {
