@@ -15,7 +15,7 @@
 #include "app/output_path.h"
 #include "app/usage_text.h"
 #include "drawing/svg_loader.h"
-#include "geometry/clipping_failure.h"
+#include "geometry/clipping.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "output/ldraw_palette.h"

@@ -6,7 +6,7 @@
 
 #include "app/conversion_run.h"
 #include "drawing/svg_loader.h"
-#include "geometry/clipping_failure.h"
+#include "geometry/clipping.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 

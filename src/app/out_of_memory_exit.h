@@ -1,5 +1,5 @@
 // Where memory runs out inside the clipping library no exception may be raised (see
-// geometry/clipping_failure.h): the run ends there, as a failure that leaves no trace.
+// geometry/clipping.h): the run ends there, as a failure that leaves no trace.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/clipping_failure.h"
+#include "geometry/clipping.h"
 #include "geometry/parallel_chunks.h"
 
 namespace korvane {
@@ -19,33 +19,20 @@ constexpr std::size_t kDirectEntries = 24;
 constexpr std::size_t kMinBlockSize = 8;
 constexpr std::size_t kMaxBlocks = 4096;
 
-FixedContour RegionContour(const FixedBox& region) {
-  return FixedContour{{region.minX, region.minY},
-                      {region.maxX, region.minY},
-                      {region.maxX, region.maxY},
-                      {region.minX, region.maxY}};
+FixedOutline RegionOutline(const FixedBox& region) {
+  return FixedOutline{{{region.minX, region.minY},
+                       {region.maxX, region.minY},
+                       {region.maxX, region.maxY},
+                       {region.minX, region.maxY}}};
 }
 
 // The union of the outlines, cut to the region when there is one (the wide boxes' bucket has
 // none of its own). False when the library refuses a coordinate; ClippingFailure when it
 // fails.
-bool Unite(const std::vector<const FixedOutline*>& outlines, const std::optional<FixedBox>& region,
-           FixedOutline& united) {
-  united.clear();
-  try {
-    ClipperLib::Clipper clipper;
-    // The library fails on having no polygon at all; the union is then simply empty.
-    bool any = false;
-    for (const FixedOutline* outline : outlines)
-      any = clipper.AddPaths(*outline, ClipperLib::ptSubject, true) || any;
-    if (!any) return true;
-    if (region) clipper.AddPath(RegionContour(*region), ClipperLib::ptClip, true);
-    ExecuteClipping(clipper, region ? ClipperLib::ctIntersection : ClipperLib::ctUnion, united,
-                    ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return true;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
+bool Unite(OutlineRefs outlines, const std::optional<FixedBox>& region, FixedOutline& united) {
+  if (!region) return Clip(ClipOperation{ClipperLib::ctUnion}, outlines, {}, united);
+  const FixedOutline regionOutline = RegionOutline(*region);
+  return Clip(ClipOperation{ClipperLib::ctIntersection}, outlines, {&regionOutline}, united);
 }
 
 }  // namespace

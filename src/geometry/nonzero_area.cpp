@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "geometry/clipping_failure.h"
+#include "geometry/clipping.h"
 #include "geometry/convex_area.h"
 #include "geometry/fixed_box.h"
-#include "geometry/sweep_axes.h"
 
 namespace korvane {
 
@@ -29,17 +28,17 @@ FixedContour FrameAround(const FixedOutline& outline) {
 // True when the outline winds `sign` times or more (sign +2 or -2) around some area: the
 // frame, turned against that sign, shifts every winding inside it by one toward zero, so
 // the library's positive (negative) rule keeps exactly the area that wound 2 (-2) or more.
+// False when the library refuses the outline.
 bool WindsTwiceSomewhere(const FixedOutline& outline, const FixedContour& frame, int sign,
                          bool& windsTwice) {
-  ClipperLib::Clipper clipper;
-  clipper.AddPaths(outline, ClipperLib::ptSubject, true);
-  FixedContour against = frame;
-  if (sign > 0) std::reverse(against.begin(), against.end());
-  clipper.AddPath(against, ClipperLib::ptSubject, true);
+  FixedOutline against = {frame};
+  if (sign > 0) std::reverse(against[0].begin(), against[0].end());
   const ClipperLib::PolyFillType fill =
       sign > 0 ? ClipperLib::pftPositive : ClipperLib::pftNegative;
+  // Only whether the area is empty counts, which the sweep's axes do not change.
   FixedOutline area;
-  ExecuteClipping(clipper, ClipperLib::ctUnion, area, fill, fill);
+  const ClipOperation unite{ClipperLib::ctUnion, fill, fill, true};
+  if (!Clip(unite, {&outline, &against}, {}, area)) return false;
   windsTwice = !area.empty();
   return true;
 }
@@ -51,21 +50,9 @@ bool NormaliseNonZero(const FixedOutline& outline, FixedOutline& normalised) {
   // Most shapes of a large drawing are rects, circles and other convex contours, whose area
   // the library would only hand back turned and started its way.
   if (outline.size() == 1 && ConvexContourArea(outline[0], normalised)) return true;
-  std::vector<const FixedOutline*> input = {&outline};
-  std::vector<FixedOutline> swapped;
-  const bool acrossAxes = PrepareSweep(input, swapped);
-  try {
-    ClipperLib::Clipper clipper;
-    // With no polygon to work on the library reports a failure; the area is simply empty.
-    if (!clipper.AddPaths(*input[0], ClipperLib::ptSubject, true)) return true;
-    ExecuteClipping(clipper, ClipperLib::ctUnion, normalised, ClipperLib::pftNonZero,
-                    ClipperLib::pftNonZero);
-    if (acrossAxes) SwapAxes(normalised);
-    return true;
-  } catch (const ClipperLib::clipperException&) {
-  }
-  normalised.clear();
-  return false;
+  const ClipOperation unite{ClipperLib::ctUnion, ClipperLib::pftNonZero, ClipperLib::pftNonZero,
+                            true};
+  return Clip(unite, {&outline}, {}, normalised);
 }
 
 bool NonZeroAreaExceedsOddArea(const FixedOutline& outline) {
@@ -76,18 +63,10 @@ bool NonZeroAreaExceedsOddArea(const FixedOutline& outline) {
   // overlapping collinear edges (triangles shifted along one base line) its joining of
   // common edges took minutes.
   if (BoundingBox(outline).Empty()) return false;
-  // Only whether the area is empty counts, so it does not need to be swapped back.
-  std::vector<const FixedOutline*> input = {&outline};
-  std::vector<FixedOutline> swapped;
-  PrepareSweep(input, swapped);
+  const FixedContour frame = FrameAround(outline);
   bool positive = false, negative = false;
-  try {
-    const FixedContour frame = FrameAround(*input[0]);
-    if (!WindsTwiceSomewhere(*input[0], frame, +2, positive)) return false;
-    if (!positive && !WindsTwiceSomewhere(*input[0], frame, -2, negative)) return false;
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
+  if (!WindsTwiceSomewhere(outline, frame, +2, positive)) return false;
+  if (!positive && !WindsTwiceSomewhere(outline, frame, -2, negative)) return false;
   return positive || negative;
 }
 

@@ -17,33 +17,35 @@ constexpr double kCheaperBy = 4.0;
 
 // No edge is higher than the whole height, so a horizontal line crosses on average at most
 // as many edges as there are.
-bool HasEdgesForSwapping(const std::vector<const FixedOutline*>& outlines) {
+bool HasEdgesForSwapping(OutlineRefs outlines, OutlineRefs more) {
   std::size_t edges = 0;
-  for (const FixedOutline* outline : outlines)
-    for (const FixedContour& contour : *outline) edges += contour.size();
+  for (OutlineRefs list : {outlines, more})
+    for (const FixedOutline* outline : list)
+      for (const FixedContour& contour : *outline) edges += contour.size();
   return static_cast<double>(edges) >= kMinEdgesOnALine;
 }
 
 }  // namespace
 
-bool SweepsCheaperAcross(const std::vector<const FixedOutline*>& outlines) {
+bool SweepsCheaperAcross(OutlineRefs outlines, OutlineRefs more) {
   // Most calls are for a few small shapes, which can never pass the test below.
-  if (!HasEdgesForSwapping(outlines)) return false;
+  if (!HasEdgesForSwapping(outlines, more)) return false;
   // A line at a random height crosses an edge with the chance of the edge's height over the
   // whole height: the edges' heights added up, over the whole height, are the edges that a
   // horizontal line crosses on average, and likewise for widths and vertical lines.
   double heights = 0, widths = 0;
   FixedBox box;
-  for (const FixedOutline* outline : outlines)
-    for (const FixedContour& contour : *outline) {
-      box = Union(box, BoundingBox(contour));
-      for (std::size_t k = 0; k < contour.size(); ++k) {
-        const FixedPoint& from = contour[k];
-        const FixedPoint& to = contour[(k + 1) % contour.size()];
-        heights += std::fabs(static_cast<double>(to.Y) - static_cast<double>(from.Y));
-        widths += std::fabs(static_cast<double>(to.X) - static_cast<double>(from.X));
+  for (OutlineRefs list : {outlines, more})
+    for (const FixedOutline* outline : list)
+      for (const FixedContour& contour : *outline) {
+        box = Union(box, BoundingBox(contour));
+        for (std::size_t k = 0; k < contour.size(); ++k) {
+          const FixedPoint& from = contour[k];
+          const FixedPoint& to = contour[(k + 1) % contour.size()];
+          heights += std::fabs(static_cast<double>(to.Y) - static_cast<double>(from.Y));
+          widths += std::fabs(static_cast<double>(to.X) - static_cast<double>(from.X));
+        }
       }
-    }
   if (box.Empty()) return false;
   const double height = static_cast<double>(box.maxY) - static_cast<double>(box.minY);
   const double width = static_cast<double>(box.maxX) - static_cast<double>(box.minX);
@@ -57,17 +59,6 @@ void SwapAxes(FixedOutline& outline) {
     for (FixedPoint& point : contour) std::swap(point.X, point.Y);
     std::reverse(contour.begin(), contour.end());
   }
-}
-
-bool PrepareSweep(std::vector<const FixedOutline*>& outlines, std::vector<FixedOutline>& copies) {
-  if (!SweepsCheaperAcross(outlines)) return false;
-  copies.clear();
-  copies.reserve(outlines.size());
-  for (const FixedOutline*& outline : outlines) {
-    SwapAxes(copies.emplace_back(*outline));
-    outline = &copies.back();
-  }
-  return true;
 }
 
 }  // namespace korvane

@@ -5,23 +5,18 @@
 // crosses only a few of them: such polygons go to the library with x and y swapped.
 #pragma once
 
-#include <vector>
-
 #include "drawing/point_types.h"
+#include "geometry/outline_refs.h"
 
 namespace korvane {
 
-// True when the outlines, taken together, are much cheaper to sweep with x and y swapped.
-// Ordinary outlines, which a horizontal line crosses a few times, are never swapped.
-bool SweepsCheaperAcross(const std::vector<const FixedOutline*>& outlines);
+// True when the outlines of both lists, taken together, are much cheaper to sweep with x and
+// y swapped. Ordinary outlines, which a horizontal line crosses a few times, are never swapped.
+bool SweepsCheaperAcross(OutlineRefs outlines, OutlineRefs more = {});
 
 // Swaps x and y of every point and reverses every contour. Both are exact and undo
 // themselves; the reversal keeps the way each contour turns, which swapping alone mirrors,
 // so outer boundaries and holes keep the turning the library gave them.
 void SwapAxes(FixedOutline& outline);
-
-// Points the outlines at swapped copies, kept in copies, when SweepsCheaperAcross; true then,
-// and the library's result must go through SwapAxes to come back.
-bool PrepareSweep(std::vector<const FixedOutline*>& outlines, std::vector<FixedOutline>& copies);
 
 }  // namespace korvane

@@ -146,7 +146,7 @@ TEST(ResourceLimits, RunawayGeometryEndsWithTheOutOfMemoryLine) {
   }
 }
 
-#ifdef KORVANE_GLU_ALLOCATION_FAILURE
+#if defined(KORVANE_GLU_ALLOCATION_FAILURE) || defined(KORVANE_CLIPPING_ALLOCATION_FAILURE)
 // Sets an environment variable for the programs started while it lives.
 class ScopedVariable {
  public:
@@ -160,7 +160,36 @@ class ScopedVariable {
  private:
   const char* name_;
 };
+#endif
 
+#ifdef KORVANE_CLIPPING_ALLOCATION_FAILURE
+// Every operation of the clipping library, in either reading, goes through one place that
+// ends the run when memory runs out inside it: the library would answer "nothing" instead,
+// and then fail on its own cleanup. Its first request refused, and one deep into a run on
+// several threads.
+TEST(ResourceLimits, ARefusedClippingAllocationEndsWithTheOutOfMemoryLine) {
+  TemporaryDirectory directory;
+  const std::string input = directory.path() + "/shapes.svg";
+  const std::string output = directory.path() + "/shapes.ldr";
+  WriteFile(input, OverlappingShapes(3000));
+  const ScopedVariable preload("LD_PRELOAD", KORVANE_CLIPPING_ALLOCATION_FAILURE);
+  for (const char* reading : {"", "--full-svg"})
+    for (const char* request : {"1", "20000"}) {
+      const std::string where = std::string(reading) + " request " + request;
+      const ScopedVariable failed("KORVANE_FAILED_CLIPPING_ALLOCATION", request);
+      WriteFile(output, kOldOutput);
+      std::vector<std::string> arguments = {input};
+      if (*reading != '\0') arguments.insert(arguments.begin(), reading);
+      const RunResult run = RunKorvane(arguments);
+      EXPECT_EQ(run.status, 1) << where << ": " << run.standardError;
+      EXPECT_EQ(run.standardError, "Korvane: " + input + ": out of memory\n") << where;
+      EXPECT_EQ(ReadFile(output), kOldOutput) << where;
+      EXPECT_FALSE(HasTemporaryFile(directory.path())) << where;
+    }
+}
+#endif
+
+#ifdef KORVANE_GLU_ALLOCATION_FAILURE
 // GLU's own requests for memory refused one at a time, each in a run of its own, once with
 // memory back at the next request and once with memory out for good: memory running out while
 // GLU built its mesh once left an edge without an end that the next call walked into

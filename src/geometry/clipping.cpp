@@ -1,0 +1,97 @@
+#include "geometry/clipping.h"
+
+#include <new>
+
+#include "geometry/sweep_axes.h"
+
+namespace korvane {
+
+namespace {
+
+// How many Clip calls this thread is inside (0 or 1).
+thread_local int tClippingDepth = 0;
+// Set once before any thread starts; the new-handler can reach nothing else.
+void (*gExitOutOfMemory)() = nullptr;
+
+void OnAllocationFailure() {
+  if (tClippingDepth > 0 && gExitOutOfMemory != nullptr) gExitOutOfMemory();
+  throw std::bad_alloc();
+}
+
+struct ClippingScope {
+  ClippingScope() { ++tClippingDepth; }
+  ~ClippingScope() { --tClippingDepth; }
+  ClippingScope(const ClippingScope&) = delete;
+  ClippingScope& operator=(const ClippingScope&) = delete;
+};
+
+// True when any polygon was taken: the library answers false for an operation on nothing,
+// which is no failure but an empty result. Adding throws for a coordinate beyond the range.
+bool AddOutlines(ClipperLib::Clipper& clipper, OutlineRefs outlines, ClipperLib::PolyType side) {
+  bool any = false;
+  for (const FixedOutline* outline : outlines) any = clipper.AddPaths(*outline, side, true) || any;
+  return any;
+}
+
+bool RunOperation(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
+                  FixedOutline& result) {
+  ClipperLib::Clipper clipper;
+  bool anySubject = false, anyClip = false;
+  try {
+    anySubject = AddOutlines(clipper, subjects, ClipperLib::ptSubject);
+    anyClip = AddOutlines(clipper, clips, ClipperLib::ptClip);
+  } catch (const ClipperLib::clipperException&) {
+    result.clear();
+    return false;
+  }
+  // Only now: the library has copied its input, which result may be.
+  result.clear();
+  const bool keepsOnlySubjects =
+      operation.type == ClipperLib::ctIntersection || operation.type == ClipperLib::ctDifference;
+  if (!anySubject && (keepsOnlySubjects || !anyClip)) return true;
+  if (!clipper.Execute(operation.type, result, operation.subjectRule, operation.clipRule))
+    throw ClippingFailure();
+  return true;
+}
+
+// The same operation on copies of every input with x and y swapped, and its result swapped
+// back; the swap is exact both ways.
+bool RunSwapped(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
+                FixedOutline& result) {
+  std::vector<FixedOutline> copies;
+  copies.reserve(subjects.size() + clips.size());
+  std::vector<const FixedOutline*> swapped;
+  swapped.reserve(copies.capacity());
+  for (OutlineRefs side : {subjects, clips})
+    for (const FixedOutline* outline : side) {
+      SwapAxes(copies.emplace_back(*outline));
+      swapped.push_back(&copies.back());
+    }
+  const FixedOutline* const* middle = swapped.data() + subjects.size();
+  if (!RunOperation(operation, OutlineRefs(swapped.data(), middle),
+                    OutlineRefs(middle, swapped.data() + swapped.size()), result))
+    return false;
+  SwapAxes(result);
+  return true;
+}
+
+}  // namespace
+
+ClippingFailure::ClippingFailure() : std::runtime_error("the clipping library failed") {}
+
+bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
+          FixedOutline& result) {
+  // Every allocation of the operation counts, the library's and the copies' alike: memory
+  // that runs out anywhere in it ends the process the same way.
+  const ClippingScope scope;
+  if (operation.sweepCheaperAxis && SweepsCheaperAcross(subjects, clips))
+    return RunSwapped(operation, subjects, clips, result);
+  return RunOperation(operation, subjects, clips, result);
+}
+
+void HandleOutOfMemoryInClipping(void (*exitOutOfMemory)()) {
+  gExitOutOfMemory = exitOutOfMemory;
+  std::set_new_handler(OnAllocationFailure);
+}
+
+}  // namespace korvane
