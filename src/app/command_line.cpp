@@ -26,6 +26,16 @@ bool ReadTolerance(const std::string& text, double& tolerance) {
   return true;
 }
 
+// A whole number of 255ths from 1 to 255: a step of 0 would ask for endless bands.
+bool ReadColourStep(const std::string& text, int& step) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int value = std::atoi(text.c_str());
+  if (value < 1 || value > 255) return false;
+  step = value;
+  return true;
+}
+
 // "--name=value" and "--name value" both give the value; false when there is none.
 bool TakeValue(const std::string& argument, const std::string& name, int& index, int argumentCount,
                const char* const* arguments, std::string& value) {
@@ -52,6 +62,7 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
   }
   bool optionsEnded = false;
   bool toleranceGiven = false;
+  bool colourStepGiven = false;
   for (int index = 1; index < argumentCount; ++index) {
     const std::string argument = arguments[index];
     if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -78,6 +89,12 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
         return UsageError(argument,
                           "needs a positive number of drawing units, not '" + value + "'");
       toleranceGiven = true;
+    } else if (NamesOption(argument, "--colour-step")) {
+      if (!TakeValue(argument, "--colour-step", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadColourStep(value, line.options.reading.colourStep))
+        return UsageError(argument, "needs a whole number from 1 to 255, not '" + value + "'");
+      colourStepGiven = true;
     } else if (NamesOption(argument, "--colours")) {
       if (!TakeValue(argument, "--colours", index, argumentCount, arguments, value) ||
           value.empty())
@@ -97,6 +114,8 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
                                 " SVG files were given");
   if (toleranceGiven && !line.options.reading.fullSvg)
     return UsageError("--tolerance", "only the full reading (--full-svg) flattens curves");
+  if (colourStepGiven && !line.options.reading.fullSvg)
+    return UsageError("--colour-step", "only the full reading (--full-svg) draws gradients");
   return line;
 }
 

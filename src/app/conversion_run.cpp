@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,22 @@ bool WriteMesh(const std::string& outputPath, PendingFile& pending, SvgLoader& d
   const ShapeRelease release(std::move(drawing.shapes));
   return CommitPendingFile(pending, reason);
 }
+
+// The nearest numbered colour, each chosen once: a gradient's bands ask for the same colours
+// again and again, and each choice measures every colour of the palette.
+class PaletteCodeMemo {
+ public:
+  explicit PaletteCodeMemo(const LDrawPalette& palette) : nearest_(palette) {}
+  std::int32_t Code(std::int32_t colour) {
+    const auto known = codes_.find(colour);
+    if (known != codes_.end()) return known->second;
+    return codes_[colour] = nearest_.NearestCode(colour);
+  }
+
+ private:
+  NearestPaletteColour nearest_;
+  std::unordered_map<std::int32_t, std::int32_t> codes_;
+};
 
 // The user's palette, read once before any drawing; false after its one diagnostic line.
 bool LoadPalette(const std::string& path, LDrawPalette& palette, std::FILE* diagnostics) {
@@ -169,14 +187,21 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
   LDrawPalette palette;
   LDrawWriting writing;
   writing.certifyWinding = line.options.certifyWinding;
+  ConversionOptions options = line.options;
+  std::unique_ptr<PaletteCodeMemo> nearest;
   if (!line.options.paletteFile.empty()) {
     if (!LoadPalette(line.options.paletteFile, palette, diagnostics)) return kExitFailure;
     writing.palette = &palette;
+    // The reading knows the numbered colours too: gradient bands that become one merge.
+    nearest = std::make_unique<PaletteCodeMemo>(palette);
+    options.reading.numberedColour = [&nearest](std::int32_t colour) {
+      return nearest->Code(colour);
+    };
   }
   // Each file is converted on its own: one that fails does not stop the ones after it.
   bool allConverted = true;
   for (const std::string& input : line.inputs)
-    allConverted = ConvertFileGuarded(input, line.options, writing, diagnostics) && allConverted;
+    allConverted = ConvertFileGuarded(input, options, writing, diagnostics) && allConverted;
   return allConverted ? kExitSuccess : kExitFailure;
 }
 

@@ -14,6 +14,8 @@ constexpr char kHelpText[] =
     "  --tolerance T   the largest distance between a curve and the straight edges that\n"
     "                  replace it, in drawing units (with --full-svg; by default a thousandth\n"
     "                  of the larger side of the drawing)\n"
+    "  --colour-step N the largest difference per colour channel, of 255, between\n"
+    "                  neighbouring bands of a gradient (with --full-svg; by default 4)\n"
     "  -o FILE         write the mesh to FILE (one SVG file only); -o - writes it to\n"
     "                  standard output\n"
     "  --colours FILE  give every shape the numbered colour nearest its fill (CIEDE2000)\n"

@@ -1,6 +1,9 @@
 // How a document is read: the narrow subset by default, or the full SVG reading.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace korvane {
 
 struct ReadingOptions {
@@ -10,6 +13,12 @@ struct ReadingOptions {
   // The largest distance, in the root's user units, between a curve and the straight edges
   // that replace it. Zero: derived from the size of the drawing.
   double tolerance = 0;
+  // The largest difference per colour channel, of 255, between neighbouring bands of a
+  // gradient.
+  int colourStep = 4;
+  // With numbered colours, the code each direct colour (0x2RRGGBB) becomes, so that the
+  // reading draws neighbouring bands of one code as one shape. Empty: direct colours.
+  std::function<std::int32_t(std::int32_t)> numberedColour;
 };
 
 }  // namespace korvane

@@ -56,6 +56,11 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
   const double tolerance = drawing.readingOptions.tolerance > 0 ? drawing.readingOptions.tolerance
                                                                 : DefaultTolerance(root);
   FullSvgWalk walk(root, tolerance);
+  walk.banding.colourStep = drawing.readingOptions.colourStep;
+  if (drawing.readingOptions.numberedColour)
+    walk.banding.colourCode = [&drawing](const Rgb& colour) {
+      return drawing.readingOptions.numberedColour(DirectColour(colour));
+    };
   const bool readable = walk.DrawDocument(RootViewport(root));
   for (const auto& [why, count] : walk.rejections) drawing.rejections[why] += count;
   for (const auto& [why, count] : walk.approximations) drawing.approximations[why] += count;

@@ -2,6 +2,7 @@
 // down to the shapes, each drawn as fill and stroke areas in the root's fixed-point space.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,8 @@
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/element_index.h"
+#include "full_svg/gradient_bands.h"
+#include "full_svg/gradient_field.h"
 #include "full_svg/marker_vertices.h"
 #include "full_svg/style.h"
 #include "full_svg/subpath.h"
@@ -39,6 +42,15 @@ struct Placement {
   int depth = 0;
 };
 
+// How gradients are cut into bands.
+struct GradientBanding {
+  // The largest difference per channel, of 255, between neighbouring bands.
+  int colourStep = kDefaultColourStep;
+  // With numbered colours, the code a colour becomes: neighbouring bands of one code are
+  // drawn as one area. Empty: every colour is its own.
+  std::function<std::int32_t(const Rgb&)> colourCode;
+};
+
 class FullSvgWalk {
  public:
   // tolerance in root units.
@@ -53,6 +65,7 @@ class FullSvgWalk {
   std::map<std::string, int> approximations;
   std::size_t shapeElementsRead = 0;
   std::string refusal;
+  GradientBanding banding;
 
  private:
   void DrawElement(const TiXmlElement& element, const ComputedStyle& parentStyle,
@@ -73,6 +86,12 @@ class FullSvgWalk {
   void DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
                   const ComputedStyle& style, const Placement& placement);
   void AddArea(FixedOutline area, const Paint& paint, double opacity);
+  // walk_gradients.cpp: the area in the bands of the paint's gradient, which the geometry's
+  // box in user space places; opacity is all but the paint's own.
+  void AddGradientArea(FixedOutline area, const Paint& paint, double opacity,
+                       const SubpathList& geometry, const Placement& placement);
+  void AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
+                const GradientField& field, double opacity);
 
   // walk_markers.cpp
   struct MarkerContent {

@@ -57,20 +57,28 @@ bool IsPatternElement(const TiXmlElement& element) {
   return element.ValueStr() == "pattern";
 }
 
-Paint StyleResolver::Sheets::GradientPaint(const TiXmlElement& gradient,
-                                           PaintMemo& byStopOwner) const {
+const TiXmlElement* StyleResolver::Sheets::StopOwner(const TiXmlElement& gradient) const {
   const auto hasStops = [](const TiXmlElement& element) {
     return element.FirstChildElement("stop") != nullptr;
   };
-  const TiXmlElement* owner = FollowReferences(gradient, index, IsGradientElement, hasStops);
+  return FollowReferences(gradient, index, IsGradientElement, hasStops);
+}
+
+std::vector<GradientStop> StyleResolver::Sheets::ReadStops(const TiXmlElement& owner) const {
+  std::vector<GradientStop> stops;
+  for (const TiXmlElement* stop = owner.FirstChildElement("stop"); stop != nullptr;
+       stop = stop->NextSiblingElement("stop"))
+    stops.push_back(ReadStop(*stop, stops.empty() ? 0 : stops.back().offset));
+  return stops;
+}
+
+Paint StyleResolver::Sheets::GradientPaint(const TiXmlElement& gradient,
+                                           PaintMemo& byStopOwner) const {
+  const TiXmlElement* owner = StopOwner(gradient);
   if (owner == nullptr) return Paint{};
   const auto known = byStopOwner.find(owner);
   if (known != byStopOwner.end()) return known->second;
-  std::vector<GradientStop> stops;
-  for (const TiXmlElement* stop = owner->FirstChildElement("stop"); stop != nullptr;
-       stop = stop->NextSiblingElement("stop"))
-    stops.push_back(ReadStop(*stop, stops.empty() ? 0 : stops.back().offset));
-  return byStopOwner[owner] = MeanGradientPaint(stops);
+  return byStopOwner[owner] = MeanGradientPaint(ReadStops(*owner));
 }
 
 GradientStop StyleResolver::Sheets::ReadStop(const TiXmlElement& stop,

@@ -86,8 +86,12 @@ StyleResolver::StyleResolver(const TiXmlElement& root, const ElementIndex& index
   sheets_ = std::make_unique<Sheets>(std::move(parts.sheet), index_);
   // Gradients first: pattern content may be painted with one.
   Sheets::PaintMemo byStopOwner;
-  for (const TiXmlElement* gradient : parts.gradients)
-    sheets_->paintServers[gradient] = sheets_->GradientPaint(*gradient, byStopOwner);
+  for (const TiXmlElement* gradient : parts.gradients) {
+    Paint paint = sheets_->GradientPaint(*gradient, byStopOwner);
+    // A gradient of one colour throughout is that colour; any other is drawn in bands.
+    if (paint.painted && paint.approximated) paint.gradient = sheets_->KeepGradient(*gradient);
+    sheets_->paintServers[gradient] = paint;
+  }
   Sheets::PaintMemo byContentOwner;
   for (const TiXmlElement* pattern : parts.patterns)
     sheets_->paintServers[pattern] = sheets_->PatternPaint(*pattern, byContentOwner);

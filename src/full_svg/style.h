@@ -15,6 +15,7 @@ class TiXmlElement;
 namespace korvane {
 
 class ElementIndex;
+struct GradientServer;
 
 struct Rgb {
   std::uint8_t red = 0, green = 0, blue = 0;
@@ -41,6 +42,9 @@ struct Paint {
   double alpha = 1;
   // currentColor: the colour follows the `color` of each element that inherits this paint.
   bool currentColour = false;
+  // A gradient the walk draws in bands, the colour above standing for it where it cannot;
+  // owned by the resolver.
+  const GradientServer* gradient = nullptr;
 };
 
 // The computed values the reader needs, lengths in the element's user units.

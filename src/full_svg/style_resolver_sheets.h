@@ -2,11 +2,13 @@
 // the document's sheets and its paint servers, each reduced to one paint.
 #pragma once
 
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 
 #include "full_svg/element_index.h"
 #include "full_svg/gradient_mean.h"
+#include "full_svg/gradient_server.h"
 #include "full_svg/style.h"
 #include "full_svg/style_cascade.h"
 #include "full_svg/style_properties.h"
@@ -35,13 +37,20 @@ struct StyleResolver::Sheets final : PaintResolver {
   // The memos are keyed by the element that holds the stops or the content, which the
   // gradients and patterns that refer to it by href share.
   Paint GradientPaint(const TiXmlElement& gradient, PaintMemo& byStopOwner) const;
+  // The gradient the element's href chain gives its stops, or null when none has any.
+  const TiXmlElement* StopOwner(const TiXmlElement& gradient) const;
+  std::vector<GradientStop> ReadStops(const TiXmlElement& owner) const;
   GradientStop ReadStop(const TiXmlElement& stop, double previousOffset) const;
+  // gradient_servers.cpp: the gradient read whole for drawing in bands, kept for as long as
+  // the resolver lives; null when it has no stops.
+  const GradientServer* KeepGradient(const TiXmlElement& gradient);
   Rgb InheritedColour(const TiXmlElement& element, double& alpha) const;
   Paint PatternPaint(const TiXmlElement& pattern, PaintMemo& byContentOwner) const;
 
   StyleCascade cascade;
   const ElementIndex& index;
-  PaintMemo paintServers;  // every gradient and pattern of the document
+  PaintMemo paintServers;                      // every gradient and pattern of the document
+  std::deque<GradientServer> gradientServers;  // a deque: the paints point into it
 };
 
 }  // namespace korvane

@@ -88,6 +88,9 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
     return;
   }
   if (area.empty()) return;
+  if (!clipMode_ && style.fill.gradient != nullptr)
+    return AddGradientArea(std::move(area), style.fill, placement.opacity * style.fillOpacity,
+                           subpaths, placement);
   AddArea(std::move(area), style.fill, opacity);
 }
 
@@ -120,6 +123,9 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
       return;
   }
   if (area.empty()) return;
+  if (style.stroke.gradient != nullptr)
+    return AddGradientArea(std::move(area), style.stroke, placement.opacity * style.strokeOpacity,
+                           subpaths, placement);
   AddArea(std::move(area), style.stroke, opacity);
 }
 

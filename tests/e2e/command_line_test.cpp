@@ -168,6 +168,14 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAndPrintTheUsageOnStandardError) {
       {{"--tolerance", "0.5", "a.svg"},
        "Korvane: --tolerance: only the full reading (--full-svg) flattens curves"},
       {{"--colours"}, "Korvane: --colours: needs the path of an LDConfig.ldr file"},
+      {{"--full-svg", "--colour-step", "0", "a.svg"},
+       "Korvane: --colour-step: needs a whole number from 1 to 255, not '0'"},
+      {{"--full-svg", "--colour-step=2.5", "a.svg"},
+       "Korvane: --colour-step=2.5: needs a whole number from 1 to 255, not '2.5'"},
+      {{"--full-svg", "--colour-step", "256", "a.svg"},
+       "Korvane: --colour-step: needs a whole number from 1 to 255, not '256'"},
+      {{"--colour-step", "8", "a.svg"},
+       "Korvane: --colour-step: only the full reading (--full-svg) draws gradients"},
   };
   for (const UsageErrorCase& c : cases) {
     TemporaryDirectory directory;

@@ -1,0 +1,111 @@
+// Areas painted with a gradient, cut into its bands: each band an area of its own in the
+// colour and opacity the gradient has at the band's middle.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "full_svg/area_operations.h"
+#include "full_svg/full_svg_walk.h"
+
+namespace korvane {
+
+namespace {
+
+UserBox GeometryBox(const SubpathList& geometry) {
+  UserBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const Subpath& subpath : geometry) {
+    for (const PointD& point : subpath.points) {
+      box.minX = std::min(box.minX, point.x);
+      box.minY = std::min(box.minY, point.y);
+      box.maxX = std::max(box.maxX, point.x);
+      box.maxY = std::max(box.maxY, point.y);
+    }
+  }
+  return box;
+}
+
+Paint FlatPaint(const Rgb& colour) {
+  Paint paint;
+  paint.painted = true;
+  paint.colour = colour;
+  return paint;
+}
+
+}  // namespace
+
+void FullSvgWalk::AddGradientArea(FixedOutline area, const Paint& paint, double opacity,
+                                  const SubpathList& geometry, const Placement& placement) {
+  const GradientServer& server = *paint.gradient;
+  GradientField field;
+  switch (field.Place(server, GeometryBox(geometry), placement.viewport, placement.toRoot)) {
+    case GradientPlacing::kBands:
+      break;
+    case GradientPlacing::kNothing:
+      return;
+    case GradientPlacing::kLastStop:
+      if (opacity * server.stops.back().opacity > 0)
+        AddArea(std::move(area), FlatPaint(server.stops.back().colour),
+                opacity * server.stops.back().opacity);
+      return;
+    case GradientPlacing::kMeanColour:
+      return AddArea(std::move(area), paint, opacity * paint.alpha);
+  }
+  double tMin = std::numeric_limits<double>::infinity(), tMax = -tMin;
+  for (const FixedContour& contour : area) {
+    for (const FixedPoint& point : contour) {
+      const double t = field.At(ToPointD(point));
+      tMin = std::min(tMin, t);
+      tMax = std::max(tMax, t);
+    }
+  }
+  tMin = std::min(tMin, field.LowestInside());
+  if (!(tMax > tMin)) tMax = tMin + std::max(1.0, std::fabs(tMin)) * 1e-9;
+  BandPlan plan = PlanGradientBands(server.stops, server.spread, tMin, tMax, banding.colourStep);
+  if (plan.bands.empty()) {
+    ++approximations["gradients of too many bands drawn in one colour"];
+    return AddArea(std::move(area), paint, opacity * paint.alpha);
+  }
+  if (plan.colourStep > banding.colourStep)
+    ++approximations["gradients cut in coarser bands (more than 1024)"];
+  if (banding.colourCode) MergeBandsOfOneCode(plan.bands, banding.colourCode);
+  AddBands(std::move(area), plan.bands, field, opacity);
+}
+
+// Each band takes what of the area lies below its upper end and is not yet taken, so the
+// bands neither overlap nor leave a gap, and the last takes the rest.
+void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
+                           const GradientField& field, double opacity) {
+  PointD boxMin{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  PointD boxMax{-boxMin.x, -boxMin.y};
+  for (const FixedContour& contour : area) {
+    for (const FixedPoint& point : contour) {
+      const PointD at = ToPointD(point);
+      boxMin = {std::min(boxMin.x, at.x), std::min(boxMin.y, at.y)};
+      boxMax = {std::max(boxMax.x, at.x), std::max(boxMax.y, at.y)};
+    }
+  }
+  // A margin keeps the edges of the half planes off the area's own edges.
+  const double margin = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y) * 0.01 + 1;
+  boxMin = {boxMin.x - margin, boxMin.y - margin};
+  boxMax = {boxMax.x + margin, boxMax.y + margin};
+  const auto add = [&](FixedOutline piece, const GradientBand& band) {
+    if (!piece.empty() && opacity * band.alpha > 0)
+      AddArea(std::move(piece), FlatPaint(band.colour), opacity * band.alpha);
+  };
+  std::size_t band = 0;
+  for (; band + 1 < bands.size() && !area.empty(); ++band) {
+    FixedOutline below, inside, rest;
+    if (!field.Below(bands[band].to, boxMin, boxMax, tolerance_, below) ||
+        !IntersectAreas(area, below, inside) || !SubtractAreas(area, below, rest)) {
+      // What is left keeps the colour of the band it would have begun with.
+      ++approximations["gradient bands the clipping library could not cut"];
+      break;
+    }
+    add(std::move(inside), bands[band]);
+    area = std::move(rest);
+  }
+  add(std::move(area), bands[band]);
+}
+
+}  // namespace korvane
