@@ -83,6 +83,20 @@ docs: release
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/$$name.subset.mesh.png \
 	    $(DOCS_WORK)/$$name.subset.preview.svg || exit 1; \
 	  echo "docs/$$name.png docs/$$name.mesh.png docs/$$name.subset.mesh.png"; done
+	@# Gradients: the meshes in direct colours filled without outlines, which would hide bands a
+	@# unit wide (at the default step and at 32); the one in numbered colours outlined.
+	@f=tests/fixtures/full_svg/gradients.svg; w=$(DOCS_WORK)/gradients; \
+	  tool=$(RELEASE)/tests/fidelity/korvane_fidelity_tool; \
+	  $(RELEASE)/Korvane --full-svg -o $$w.ldr $$f && \
+	  $(RELEASE)/Korvane --full-svg --colour-step 32 -o $$w.step32.ldr $$f && \
+	  $(RELEASE)/Korvane --full-svg --colours $(DOCS_PALETTE) -o $$w.palette.ldr $$f && \
+	  $$tool mesh $$w.ldr $$f $$w.filled.svg && $$tool mesh $$w.step32.ldr $$f $$w.step32.filled.svg && \
+	  $(RELEASE)/KorvanePreview --colours $(DOCS_PALETTE) $$w.palette.ldr && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.png $$f && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.mesh.png $$w.filled.svg && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.step32.mesh.png $$w.step32.filled.svg && \
+	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.palette.mesh.png $$w.palette.preview.svg && \
+	  echo "docs/gradients.png docs/gradients.mesh.png docs/gradients.step32.mesh.png docs/gradients.palette.mesh.png"
 
 # Installs Korvane, KorvanePreview and the man page below PREFIX (bin/, share/man/man1/).
 install: release
@@ -125,6 +139,7 @@ bench: deps
 	  --generator $(RELEASE)/bench/generate_contour --dir $(BENCH)
 	python3 bench/run_reading_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_drawing --corpus tests/corpus --dir $(BENCH)
+	python3 bench/run_gradient_bench.py --binary $(RELEASE)/Korvane --dir $(BENCH)
 	$(RELEASE)/bench/stroke_outline_bench
 
 clean:

@@ -135,7 +135,7 @@ int Compare(const std::string& meshPath, const std::string& drawingPath, double 
   long compared = 0, agreeing = 0;
   for (int y = kEdgeRadius; y < drawing.height - kEdgeRadius; ++y)
     for (int x = kEdgeRadius; x < drawing.width - kEdgeRadius; ++x) {
-      if (!IsFlatAround(drawing, x, y, kEdgeRadius)) continue;
+      if (!IsSmoothAround(drawing, x, y, kEdgeRadius, kChannelTolerance)) continue;
       ++compared;
       const std::size_t index = static_cast<std::size_t>(y) * drawing.width + x;
       if (ColoursAgree(mesh.pixels[index], drawing.pixels[index]))

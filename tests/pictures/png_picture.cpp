@@ -67,6 +67,19 @@ bool IsFlatAround(const Picture& picture, int x, int y, int radius) {
   return true;
 }
 
+bool IsSmoothAround(const Picture& picture, int x, int y, int radius, int tolerance) {
+  const std::array<unsigned char, 4> centre =
+      Bytes(Normalised(picture.pixels[y * picture.width + x]));
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const std::array<unsigned char, 4> near =
+          Bytes(Normalised(picture.pixels[(y + dy) * picture.width + (x + dx)]));
+      for (int channel = 0; channel < 4; ++channel)
+        if (std::abs(int{near[channel]} - int{centre[channel]}) > tolerance) return false;
+    }
+  return true;
+}
+
 std::string ColourText(std::uint32_t rgba) {
   const std::array<unsigned char, 4> bytes = Bytes(rgba);
   char text[16];

@@ -35,6 +35,10 @@ std::uint32_t Normalised(std::uint32_t rgba);
 // must lie inside the picture.
 bool IsFlatAround(const Picture& picture, int x, int y, int radius);
 
+// True when no pixel of the square differs from its centre by more than the tolerance in
+// any channel: smooth shading counts, edges do not.
+bool IsSmoothAround(const Picture& picture, int x, int y, int radius, int tolerance);
+
 // RRGGBBAA.
 std::string ColourText(std::uint32_t rgba);
 
