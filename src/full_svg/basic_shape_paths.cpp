@@ -5,42 +5,32 @@
 #include <algorithm>
 #include <vector>
 
+#include "full_svg/walk_support.h"
+
 namespace korvane {
 
 namespace {
-
-// A missing attribute takes its default; one that cannot be read makes the element unreadable.
-bool ReadLength(const TiXmlElement& element, const char* name, LengthAxis axis,
-                const ViewportSize& viewport, double fallback, double& length) {
-  const char* text = element.Attribute(name);
-  if (text == nullptr) {
-    length = fallback;
-    return true;
-  }
-  return ParseLength(text, axis, viewport.width, viewport.height, length);
-}
 
 // rx and ry as SVG resolves them: one given stands for both, "auto" or a negative value is
 // none given, and neither exceeds half the side it rounds.
 void ResolveCornerRadii(const TiXmlElement& element, const ViewportSize& viewport, double width,
                         double height, double& rx, double& ry) {
-  double readX = -1, readY = -1;
-  if (!ReadLength(element, "rx", LengthAxis::kWidth, viewport, -1, readX)) readX = -1;
-  if (!ReadLength(element, "ry", LengthAxis::kHeight, viewport, -1, readY)) readY = -1;
+  double readX = LengthOr(element, "rx", LengthAxis::kWidth, viewport, -1);
+  double readY = LengthOr(element, "ry", LengthAxis::kHeight, viewport, -1);
   if (readX < 0) readX = readY;
   if (readY < 0) readY = readX;
   rx = std::min(std::max(readX, 0.0), width / 2);
   ry = std::min(std::max(readY, 0.0), height / 2);
 }
 
+// Every length a shape reads takes its initial value where it is missing, and where it cannot
+// be read (x="inherit", width="ten"), as renderers read it.
 ShapeGeometry TraceRect(const TiXmlElement& element, const ViewportSize& viewport,
                         PathEvents& events) {
-  double x, y, width, height;
-  if (!ReadLength(element, "x", LengthAxis::kWidth, viewport, 0, x) ||
-      !ReadLength(element, "y", LengthAxis::kHeight, viewport, 0, y) ||
-      !ReadLength(element, "width", LengthAxis::kWidth, viewport, 0, width) ||
-      !ReadLength(element, "height", LengthAxis::kHeight, viewport, 0, height))
-    return ShapeGeometry::kUnreadable;
+  const double x = LengthOr(element, "x", LengthAxis::kWidth, viewport, 0);
+  const double y = LengthOr(element, "y", LengthAxis::kHeight, viewport, 0);
+  const double width = LengthOr(element, "width", LengthAxis::kWidth, viewport, 0);
+  const double height = LengthOr(element, "height", LengthAxis::kHeight, viewport, 0);
   if (!(width > 0 && height > 0)) return ShapeGeometry::kNothing;
   double rx, ry;
   ResolveCornerRadii(element, viewport, width, height, rx, ry);
@@ -77,19 +67,15 @@ void TraceEllipse(double cx, double cy, double rx, double ry, PathEvents& events
 
 ShapeGeometry TraceCircleOrEllipse(const TiXmlElement& element, bool circle,
                                    const ViewportSize& viewport, PathEvents& events) {
-  double cx, cy, rx, ry;
-  if (!ReadLength(element, "cx", LengthAxis::kWidth, viewport, 0, cx) ||
-      !ReadLength(element, "cy", LengthAxis::kHeight, viewport, 0, cy))
-    return ShapeGeometry::kUnreadable;
+  const double cx = LengthOr(element, "cx", LengthAxis::kWidth, viewport, 0);
+  const double cy = LengthOr(element, "cy", LengthAxis::kHeight, viewport, 0);
+  double rx, ry;
   if (circle) {
-    if (!ReadLength(element, "r", LengthAxis::kOther, viewport, 0, rx))
-      return ShapeGeometry::kUnreadable;
-    ry = rx;
+    rx = ry = LengthOr(element, "r", LengthAxis::kOther, viewport, 0);
   } else {
     // SVG 2: a missing radius takes the other one.
-    if (!ReadLength(element, "rx", LengthAxis::kWidth, viewport, -1, rx) ||
-        !ReadLength(element, "ry", LengthAxis::kHeight, viewport, -1, ry))
-      return ShapeGeometry::kUnreadable;
+    rx = LengthOr(element, "rx", LengthAxis::kWidth, viewport, -1);
+    ry = LengthOr(element, "ry", LengthAxis::kHeight, viewport, -1);
     if (rx < 0) rx = ry;
     if (ry < 0) ry = rx;
   }
@@ -100,14 +86,10 @@ ShapeGeometry TraceCircleOrEllipse(const TiXmlElement& element, bool circle,
 
 ShapeGeometry TraceLine(const TiXmlElement& element, const ViewportSize& viewport,
                         PathEvents& events) {
-  double x1, y1, x2, y2;
-  if (!ReadLength(element, "x1", LengthAxis::kWidth, viewport, 0, x1) ||
-      !ReadLength(element, "y1", LengthAxis::kHeight, viewport, 0, y1) ||
-      !ReadLength(element, "x2", LengthAxis::kWidth, viewport, 0, x2) ||
-      !ReadLength(element, "y2", LengthAxis::kHeight, viewport, 0, y2))
-    return ShapeGeometry::kUnreadable;
-  events.MoveTo({x1, y1});
-  events.LineTo({x2, y2});
+  events.MoveTo({LengthOr(element, "x1", LengthAxis::kWidth, viewport, 0),
+                 LengthOr(element, "y1", LengthAxis::kHeight, viewport, 0)});
+  events.LineTo({LengthOr(element, "x2", LengthAxis::kWidth, viewport, 0),
+                 LengthOr(element, "y2", LengthAxis::kHeight, viewport, 0)});
   return ShapeGeometry::kDrawn;
 }
 

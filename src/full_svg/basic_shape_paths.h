@@ -14,7 +14,7 @@ namespace korvane {
 enum class ShapeGeometry {
   kDrawn,       // the segments went to the events
   kNothing,     // a size of zero or less: nothing to draw, as renderers do
-  kUnreadable,  // an attribute it needs cannot be read
+  kUnreadable,  // not a basic shape
 };
 
 // True for the element names this file turns into segments.

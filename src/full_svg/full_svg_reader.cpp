@@ -31,12 +31,10 @@ ViewportSize RootViewport(const TiXmlElement& root) {
   ViewportSize size{kDefaultViewportWidth, kDefaultViewportHeight};
   double length;
   const char* width = root.Attribute("width");
-  if (width != nullptr && ParseLength(width, LengthAxis::kWidth, size.width, size.height, length) &&
-      length > 0)
+  if (width != nullptr && ParseLength(width, LengthAxis::kWidth, size, length) && length > 0)
     size.width = length;
   const char* height = root.Attribute("height");
-  if (height != nullptr &&
-      ParseLength(height, LengthAxis::kHeight, size.width, size.height, length) && length > 0)
+  if (height != nullptr && ParseLength(height, LengthAxis::kHeight, size, length) && length > 0)
     size.height = length;
   return size;
 }

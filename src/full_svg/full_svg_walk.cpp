@@ -126,6 +126,7 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   }
   Placement placement = parent;
   placement.depth = parent.depth + 1;
+  placement.viewport.fontSize = style.fontSize;
   if (!clipMode_) placement.opacity *= style.opacity;
   if (placement.opacity <= 0) return;
   if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
@@ -182,7 +183,7 @@ void FullSvgWalk::DrawViewport(const TiXmlElement& element, const ComputedStyle&
   }
   if (!(rect.width > 0 && rect.height > 0)) return;
   Placement inside = placement;
-  inside.viewport = ViewportSize{rect.width, rect.height};
+  inside.viewport = ViewportSize{rect.width, rect.height, outer.fontSize};
   Affine toViewport = Translation(rect.x, rect.y);
   ViewBox box;
   const char* viewBox = element.Attribute("viewBox");
@@ -191,7 +192,7 @@ void FullSvgWalk::DrawViewport(const TiXmlElement& element, const ComputedStyle&
     AspectRatio ratio;
     if (const char* text = element.Attribute("preserveAspectRatio")) ParseAspectRatio(text, ratio);
     toViewport = ViewBoxTransform(box, ratio, rect);
-    inside.viewport = ViewportSize{box.width, box.height};
+    inside.viewport = ViewportSize{box.width, box.height, outer.fontSize};
   }
   inside.toRoot = toViewport.Then(placement.toRoot);
   const std::size_t first = areas.size();

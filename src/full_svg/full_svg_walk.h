@@ -34,7 +34,8 @@ struct PaintedArea {
 };
 
 // Where an element draws: its map to the root's user space, the viewport its percentages
-// refer to, and the opacity its groups multiply down to it.
+// refer to (with the font size its em lengths refer to), and the opacity its groups multiply
+// down to it.
 struct Placement {
   Affine toRoot;
   ViewportSize viewport;

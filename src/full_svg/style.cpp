@@ -103,7 +103,10 @@ void StyleResolver::Sheets::ApplyValue(StyleProperty property, std::string_view 
                                        const ComputedStyle& parent, const ViewportSize& viewport,
                                        ComputedStyle& style) const {
   const PropertyRow& row = PropertyRowOf(property);
-  const PropertyContext context{parent, PercentageBaseLength(row.percentageBase, viewport), *this};
+  // em in font-size is the inherited size; in every other property the element's own.
+  const double fontSize = property == StyleProperty::kFontSize ? parent.fontSize : style.fontSize;
+  const PropertyContext context{parent, PercentageBaseLength(row.percentageBase, viewport, parent),
+                                fontSize, *this};
   value = TrimCssSpaces(value);
   if (ApplyCssWideKeyword(row, value, context, style)) return;
   row.parse(value, context, style);
@@ -120,12 +123,13 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
   DeclarationBlock styleAttribute;
   std::vector<CascadedValue> values;
   cascade.Collect(element, styleAttribute, values);
-  // color first: currentColor and the fallbacks after paint references depend on it.
+  // font-size first, then color: em lengths, currentColor and the fallbacks after paint
+  // references depend on them.
+  for (const StyleProperty first : {StyleProperty::kFontSize, StyleProperty::kColor})
+    for (const CascadedValue& value : values)
+      if (value.property == first) ApplyValue(value.property, value.value, parent, viewport, style);
   for (const CascadedValue& value : values)
-    if (value.property == StyleProperty::kColor)
-      ApplyValue(value.property, value.value, parent, viewport, style);
-  for (const CascadedValue& value : values)
-    if (value.property != StyleProperty::kColor)
+    if (value.property != StyleProperty::kColor && value.property != StyleProperty::kFontSize)
       ApplyValue(value.property, value.value, parent, viewport, style);
   FollowCurrentColour(style.fill, style);
   FollowCurrentColour(style.stroke, style);

@@ -65,6 +65,7 @@ struct ComputedStyle {
   Rgb color;              // the `color` property, for currentColor
   double colorAlpha = 1;  // its translucency, taken over by a currentColor paint
   bool visible = true;    // visibility
+  double fontSize = 16;   // font-size in user units: what em and ex lengths are of
   // The marker references ("url(#m)") of path, line, polyline and polygon; empty for none.
   std::string markerStart, markerMid, markerEnd;
   PaintOrder paintOrder = kNormalPaintOrder;
@@ -85,10 +86,12 @@ struct ComputedStyle {
   bool filtered = false;  // a filter other than none, which the reader does not apply
 };
 
-// Sizes that percentages of lengths refer to: the nearest viewport's width and height.
+// Sizes that relative lengths refer to: the nearest viewport's width and height for
+// percentages, and the font size of the element whose lengths they are for em and ex.
 struct ViewportSize {
   double width = 0;
   double height = 0;
+  double fontSize = 16;
 };
 
 // The style sheets of one document, read once from all its <style> elements.

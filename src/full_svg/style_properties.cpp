@@ -62,21 +62,21 @@ bool ReadFraction(std::string_view value, const PropertyContext&, double& fracti
 }
 
 bool ReadLength(std::string_view value, const PropertyContext& context, double& length) {
-  return ParseLength(value, context.percentageBase, length);
+  return ParseLength(value, context.percentageBase, context.fontSize, length);
 }
 
 // A negative width is read, as renderers read it, as no stroke rather than dropped for the
 // inherited width.
 bool ReadStrokeWidth(std::string_view value, const PropertyContext& context, double& width) {
   double parsed = 0;
-  if (!ParseLength(value, context.percentageBase, parsed)) return false;
+  if (!ParseLength(value, context.percentageBase, context.fontSize, parsed)) return false;
   width = std::max(parsed, 0.0);
   return true;
 }
 
 bool ReadDashArray(std::string_view value, const PropertyContext& context,
                    std::vector<double>& dashes) {
-  return ParseDashArray(value, context.percentageBase, dashes);
+  return ParseDashArray(value, context.percentageBase, context.fontSize, dashes);
 }
 
 bool ReadMiterLimit(std::string_view value, const PropertyContext&, double& limit) {
@@ -196,6 +196,28 @@ bool ReadFilter(std::string_view value, const PropertyContext&, bool& filtered) 
   return true;
 }
 
+// CSS's absolute sizes at a medium of 16 px, as renderers take them.
+constexpr Keyword<double> kFontSizes[] = {
+    {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", 16},
+    {"large", 18},   {"x-large", 24}, {"xx-large", 32},
+};
+// larger and smaller step by the ratio renderers use between neighbouring sizes.
+constexpr double kFontSizeStep = 1.2;
+
+bool ReadFontSize(std::string_view value, const PropertyContext& context, double& size) {
+  double read = 0;
+  if (ReadOneOf<kFontSizes>(value, context, read)) {
+  } else if (EqualsIgnoringCase(value, "larger")) {
+    read = context.parent.fontSize * kFontSizeStep;
+  } else if (EqualsIgnoringCase(value, "smaller")) {
+    read = context.parent.fontSize / kFontSizeStep;
+  } else if (!ParseLength(value, context.percentageBase, context.fontSize, read) || read < 0) {
+    return false;
+  }
+  size = read;
+  return true;
+}
+
 // Gradient stops read these themselves; an element's computed style has no place for them.
 bool ReadElsewhere(std::string_view, const PropertyContext&, ComputedStyle&) {
   return true;
@@ -255,6 +277,8 @@ constexpr PropertyRow kRows[] = {
      Copy<&S::paintOrder>},
     {"filter", P::kFilter, false, "none", kNone, Read<&S::filtered, ReadFilter>,
      Copy<&S::filtered>},
+    {"font-size", P::kFontSize, true, "medium", PercentageBase::kParentFontSize,
+     Read<&S::fontSize, ReadFontSize>, Copy<&S::fontSize>},
 };
 
 constexpr bool RowsFollowTheEnum() {
@@ -293,8 +317,11 @@ bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {
   return false;
 }
 
-double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport) {
+double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport,
+                            const ComputedStyle& parent) {
   switch (base) {
+    case PercentageBase::kParentFontSize:
+      return parent.fontSize;
     case PercentageBase::kViewportDiagonal:
       return std::hypot(viewport.width, viewport.height) / std::sqrt(2.0);
     case PercentageBase::kNone:

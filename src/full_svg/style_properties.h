@@ -26,12 +26,14 @@ class PaintResolver {
 enum class PercentageBase {
   kNone,
   kViewportDiagonal,  // the nearest viewport's diagonal over √2, as SVG measures stroke widths
+  kParentFontSize,    // font-size: a percentage of the inherited size
 };
 
 // What a value is read against.
 struct PropertyContext {
   const ComputedStyle& parent;
   double percentageBase;  // in user units, already taken from the row's PercentageBase
+  double fontSize;        // what em is: the element's font size, or its parent's for font-size
   const PaintResolver& paints;
 };
 
@@ -57,6 +59,7 @@ struct PropertyRows {
   const PropertyRow* end() const;
 };
 
-double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport);
+double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport,
+                            const ComputedStyle& parent);
 
 }  // namespace korvane

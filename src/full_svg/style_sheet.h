@@ -45,6 +45,7 @@ enum class StyleProperty {
   kMarker,
   kPaintOrder,
   kFilter,
+  kFontSize,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style

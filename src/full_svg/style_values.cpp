@@ -27,12 +27,10 @@ constexpr LengthUnit kLengthUnits[] = {
     {"mm", kPixelsPerInch / 25.4},
     {"cm", kPixelsPerInch / 2.54},
     {"in", kPixelsPerInch},
-    {"em", kAssumedFontSize},
-    {"ex", kAssumedFontSize / 2},
 };
 
 // One length at the front of text; text moves past it.
-bool ScanLength(std::string_view& text, double percentBase, double& length) {
+bool ScanLength(std::string_view& text, double percentBase, double fontSize, double& length) {
   std::string_view rest = text;
   double number = 0;
   if (!ScanCssNumber(rest, number)) return false;
@@ -46,6 +44,14 @@ bool ScanLength(std::string_view& text, double percentBase, double& length) {
   while (unitLength < rest.size() && std::isalpha(static_cast<unsigned char>(rest[unitLength])))
     ++unitLength;
   const std::string unit = LowerAscii(rest.substr(0, unitLength));
+  if (unit == "em" || unit == "ex") {
+    // ex is half an em: the reader knows no font's x-height.
+    const double size = unit == "em" ? fontSize : fontSize / 2;
+    if (!std::isfinite(number * size)) return false;
+    length = number * size;
+    text = rest.substr(unitLength);
+    return true;
+  }
   for (const LengthUnit& known : kLengthUnits) {
     // 1e308in has no length in user units.
     if (unit == known.name && std::isfinite(number * known.userUnits)) {
@@ -59,10 +65,10 @@ bool ScanLength(std::string_view& text, double percentBase, double& length) {
 
 }  // namespace
 
-bool ParseLength(std::string_view text, double percentBase, double& length) {
+bool ParseLength(std::string_view text, double percentBase, double fontSize, double& length) {
   text = TrimCssSpaces(text);
   double value = 0;
-  if (!ScanLength(text, percentBase, value) || !text.empty()) return false;
+  if (!ScanLength(text, percentBase, fontSize, value) || !text.empty()) return false;
   length = value;
   return true;
 }
@@ -80,13 +86,14 @@ bool ParseFraction(std::string_view text, double& fraction) {
   return true;
 }
 
-bool ParseDashArray(std::string_view text, double percentBase, std::vector<double>& dashes) {
+bool ParseDashArray(std::string_view text, double percentBase, double fontSize,
+                    std::vector<double>& dashes) {
   text = TrimCssSpaces(text);
   std::vector<double> lengths;
   if (!EqualsIgnoringCase(text, "none")) {
     while (!text.empty()) {
       double length = 0;
-      if (!ScanLength(text, percentBase, length)) return false;
+      if (!ScanLength(text, percentBase, fontSize, length)) return false;
       lengths.push_back(length);
       text = TrimCssSpaces(text);
       if (!text.empty() && text.front() == ',') {

@@ -11,12 +11,9 @@
 
 namespace korvane {
 
-// em and ex are taken at a 16 px font: the reader sets no font sizes.
-constexpr double kAssumedFontSize = 16;
-
 // A length with an optional unit (px, pt, pc, mm, cm, in, em, ex, %) in user units;
-// percentages are of percentBase.
-bool ParseLength(std::string_view text, double percentBase, double& length);
+// percentages are of percentBase, em of fontSize and ex of half of it.
+bool ParseLength(std::string_view text, double percentBase, double fontSize, double& length);
 
 // A number or a percentage as a fraction ("50%" is 0.5), clamped to 0..1: opacities and
 // gradient stop offsets.
@@ -24,7 +21,8 @@ bool ParseFraction(std::string_view text, double& fraction);
 
 // A dash array ("none", or lengths separated by commas or blanks). Negative lengths or an
 // all-zero pattern give the empty (solid) array; an odd count is repeated to an even one.
-bool ParseDashArray(std::string_view text, double percentBase, std::vector<double>& dashes);
+bool ParseDashArray(std::string_view text, double percentBase, double fontSize,
+                    std::vector<double>& dashes);
 
 // A paint as written: "none", a colour, "currentColor", or url(#id) with an optional
 // fallback. The reference is resolved by the style resolver.

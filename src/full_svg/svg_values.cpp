@@ -25,9 +25,6 @@ struct ReturnFalseOnError {
 
 using ErrorPolicy = svgpp::error_policy<ReturnFalseOnError>;
 
-// Renderers take 16 px for the font size of a document that sets none.
-constexpr double kDefaultFontSize = 16;
-
 struct PathEventsAdapter {
   PathEvents& events;
 
@@ -111,12 +108,11 @@ bool ParsePathData(const char* text, PathEvents& events) {
       svgpp::tag::source::attribute());
 }
 
-bool ParseLength(const char* text, LengthAxis axis, double viewportWidth, double viewportHeight,
-                 double& length) {
+bool ParseLength(const char* text, LengthAxis axis, const ViewportSize& viewport, double& length) {
   ValueContext context;
-  context.factory.set_viewport_size(viewportWidth, viewportHeight);
-  context.factory.set_em_coefficient(kDefaultFontSize);
-  context.factory.set_ex_coefficient(kDefaultFontSize / 2);
+  context.factory.set_viewport_size(viewport.width, viewport.height);
+  context.factory.set_em_coefficient(viewport.fontSize);
+  context.factory.set_ex_coefficient(viewport.fontSize / 2);
   bool parsed = false;
   switch (axis) {
     case LengthAxis::kWidth:

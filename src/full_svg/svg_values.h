@@ -7,6 +7,7 @@
 
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
+#include "full_svg/style.h"
 
 namespace korvane {
 
@@ -31,9 +32,9 @@ bool ParsePathData(const char* text, PathEvents& events);
 // Which side of the viewport a percentage refers to.
 enum class LengthAxis { kWidth, kHeight, kOther };
 
-// A length with its unit (px, mm, %, em, ...) in user units; percentages of the viewport size.
-bool ParseLength(const char* text, LengthAxis axis, double viewportWidth, double viewportHeight,
-                 double& length);
+// A length with its unit (px, mm, %, em, ...) in user units; percentages of the viewport size,
+// em of its font size (ex of half of it).
+bool ParseLength(const char* text, LengthAxis axis, const ViewportSize& viewport, double& length);
 
 // A plain number (opacity and the like allow nothing else).
 bool ParseNumber(const char* text, double& number);

@@ -63,9 +63,8 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
     double length;
     if (text == nullptr) return fallback;
     if (regionInBox && ParseNumber(text, length)) return length;
-    if (ParseLength(text, axis, regionInBox ? 1 : viewport.width, regionInBox ? 1 : viewport.height,
-                    length))
-      return length;
+    const ViewportSize base = regionInBox ? ViewportSize{1, 1, viewport.fontSize} : viewport;
+    if (ParseLength(text, axis, base, length)) return length;
     return fallback;
   };
   bool inRange;

@@ -10,8 +10,7 @@ double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
                 const ViewportSize& viewport, double fallback) {
   const char* text = element.Attribute(name);
   double length;
-  if (text == nullptr || !ParseLength(text, axis, viewport.width, viewport.height, length))
-    return fallback;
+  if (text == nullptr || !ParseLength(text, axis, viewport, length)) return fallback;
   return length;
 }
 

@@ -38,6 +38,7 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
     const ComputedStyle targetStyle = styles_.Compute(*target, style, placement.viewport);
     if (targetStyle.displayed) {
       Placement inside = moved;
+      inside.viewport.fontSize = targetStyle.fontSize;
       if (!clipMode_) inside.opacity *= targetStyle.opacity;
       const std::size_t first = areas.size();
       DrawViewport(*target, targetStyle, inside, &element);

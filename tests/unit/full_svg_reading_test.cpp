@@ -117,6 +117,18 @@ const OneShapeCase kOneShapeCases[] = {
      10 * 96 / 25.4 * 75,
      {0, 0, 10 * 96 / 25.4, 75}},
     {"polygon", "<polygon points='0,0 10,0 10,10'/>", 50, {0, 0, 10, 10}},
+    {"unreadable lengths take their initial value",
+     "<rect x='inherit' y='2' width='10' height='10' rx='wide'/>",
+     100,
+     {0, 2, 10, 12}},
+    {"em and ex of the inherited font size",
+     "<g font-size='10'><rect width='2em' height='1ex' x='1em'/></g>",
+     100,
+     {10, 0, 30, 5}},
+    {"font-size in em and percent of the parent's",
+     "<g style='font-size:20px'><g font-size='50%'><circle r='1em' cx='1em' cy='1em'/></g></g>",
+     kPi * 100,
+     {0, 0, 20, 20}},
     {"polyline filled as closed", "<polyline points='0 0 10 0 10 10 7'/>", 50, {0, 0, 10, 10}},
     // Transforms.
     {"translate", "<rect width='10' height='10' transform='translate(5)'/>", 100, {5, 0, 15, 10}},
@@ -373,8 +385,7 @@ const NothingCase kNothingCases[] = {
     {"a transform beyond the fixed-point range",
      "<rect width='10' height='10' transform='scale(1e300)'/>",
      "rect elements with coordinates out of range"},
-    {"unreadable length", "<rect width='ten' height='10'/>",
-     "rect elements with unreadable lengths"},
+    {"an unreadable width is the initial 0", "<rect width='ten' height='10'/>", nullptr},
 };
 
 TEST(FullSvgReading, WhatDrawsNothingIsCountedWhereTheUserCanDoSomething) {

@@ -280,6 +280,26 @@ TEST(StyleResolver, PaintReferencesBecomeOneColour) {
   });
 }
 
+// font-size from the inherited size: em and percentages of the parent's, keywords at a
+// medium of 16; the element's own size is what its other em lengths are of.
+TEST(StyleResolver, FontSizesFromTheInheritedSize) {
+  const struct {
+    const char* value;
+    double size;
+  } cases[] = {
+      {"10", 10},    {"2em", 40},      {"50%", 10},     {"1ex", 10},
+      {"small", 13}, {"xx-large", 32}, {"larger", 24},  {"smaller", 20 / 1.2},
+      {"-1", 20},    {"big", 20},      {"inherit", 20}, {"initial", 16},
+  };
+  for (const auto& test : cases) {
+    const std::string content = std::string(R"~(<g font-size="20"><rect id="t" font-size=")~") +
+                                test.value + R"~(" stroke-width="0.5em"/></g>)~";
+    const ComputedStyle style = StyleOf(content, "t");
+    EXPECT_NEAR(style.fontSize, test.size, 1e-9) << test.value;
+    EXPECT_NEAR(style.strokeWidth, test.size / 2, 1e-9) << test.value;
+  }
+}
+
 TEST(StyleResolver, StrokeLengthsInUserUnits) {
   struct LengthCase {
     std::string value;
