@@ -36,9 +36,8 @@ struct CoordinateReader {
   double Read(int index, LengthAxis axis, const char* initial) const {
     double value = 0;
     const std::string& text = server.coordinates[index];
-    if (!text.empty() && ParseLength(text.c_str(), axis, base.width, base.height, value))
-      return value;
-    ParseLength(initial, axis, base.width, base.height, value);
+    if (!text.empty() && ParseLength(text.c_str(), axis, base, value)) return value;
+    ParseLength(initial, axis, base, value);
     return value;
   }
 };
