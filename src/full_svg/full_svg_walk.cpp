@@ -141,6 +141,9 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
 void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& style,
                               const Placement& placement) {
   const std::string& name = element.ValueStr();
+  // A clip is made of shapes, text and uses of them alone: renderers clip to nothing for a
+  // group, a switch or a nested viewport inside a clipPath.
+  if (clipMode_ && !IsClipShape(name) && name != "use") return;
   if (name == "g" || name == "a") return DrawChildren(element, style, placement);
   if (name == "switch") return DrawSwitch(element, style, placement);
   if (name == "use") return DrawUse(element, style, placement);

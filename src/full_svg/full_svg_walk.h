@@ -114,6 +114,7 @@ class FullSvgWalk {
   FixedOutline Combined(AreaOperation operation, const FixedOutline& first,
                         const FixedOutline& second);
   bool BoundingBox(std::size_t firstArea, const Affine& toRoot, Affine& unitToUser) const;
+  ComputedStyle StyleFromAncestors(const TiXmlElement& element, const ViewportSize& viewport) const;
   std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
                                                  const Placement& placement, bool asClip);
 

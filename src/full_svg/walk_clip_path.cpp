@@ -45,6 +45,20 @@ bool FullSvgWalk::BoundingBox(std::size_t firstArea, const Affine& toRoot,
   return true;
 }
 
+// The computed style of an element drawn only by reference: its properties inherit from where
+// it stands in the document (clip-rule set on a clipPath's group), not from the referrer.
+ComputedStyle FullSvgWalk::StyleFromAncestors(const TiXmlElement& element,
+                                              const ViewportSize& viewport) const {
+  std::vector<const TiXmlElement*> path;
+  for (const TiXmlNode* node = &element; node != nullptr && node->ToElement() != nullptr;
+       node = node->Parent())
+    path.push_back(node->ToElement());
+  ComputedStyle style;
+  for (auto at = path.rbegin(); at != path.rend(); ++at)
+    style = styles_.Compute(**at, style, viewport);
+  return style;
+}
+
 // Draws the children of a clipPath or mask into a list of their own.
 std::vector<PaintedArea> FullSvgWalk::DrawReferencedContent(const TiXmlElement& container,
                                                             const Placement& placement,
@@ -53,7 +67,7 @@ std::vector<PaintedArea> FullSvgWalk::DrawReferencedContent(const TiXmlElement& 
   outer.swap(areas);
   const bool outerMode = clipMode_;
   clipMode_ = asClip;
-  const ComputedStyle style = styles_.Compute(container, ComputedStyle{}, placement.viewport);
+  const ComputedStyle style = StyleFromAncestors(container, placement.viewport);
   Placement inside = placement;
   inside.opacity = 1;
   DrawChildren(container, style, inside);
@@ -70,10 +84,8 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
   if (style.clipPath.empty() || style.clipPath == "none") return;
   const TiXmlElement* clipPath = index_.Find(style.clipPath);
   if (clipPath == nullptr || clipPath->ValueStr() != "clipPath") return;
-  if (!EnterReference(*clipPath)) {
-    ClipAreasFrom(firstArea, {});
-    return;
-  }
+  // A clip-path into a cycle is an invalid reference, which renderers draw as no clip.
+  if (!EnterReference(*clipPath)) return;
   Placement clipPlacement = placement;
   const char* units = clipPath->Attribute("clipPathUnits");
   if (units != nullptr && std::string(units) == "objectBoundingBox") {

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "full_svg/area_operations.h"
+#include "full_svg/basic_shape_paths.h"
 
 namespace korvane {
 
@@ -12,6 +13,10 @@ double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
   double length;
   if (text == nullptr || !ParseLength(text, axis, viewport, length)) return fallback;
   return length;
+}
+
+bool IsClipShape(const std::string& name) {
+  return name == "path" || name == "text" || IsBasicShape(name);
 }
 
 FixedOutline RectangleArea(double x, double y, double width, double height, const Affine& toRoot,

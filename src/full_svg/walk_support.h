@@ -2,6 +2,8 @@
 // the root's fixed-point space.
 #pragma once
 
+#include <string>
+
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/style.h"
@@ -14,6 +16,9 @@ namespace korvane {
 // Counted wherever a transform list could not be read: the element is drawn without it.
 constexpr const char* kUnreadableTransformPhrase =
     "transform lists that could not be read left out";
+
+// What a clipPath draws into its clip, itself or through a use: shapes and text.
+bool IsClipShape(const std::string& name);
 
 // The length the attribute gives, or fallback where it is missing or unreadable.
 double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,

@@ -25,6 +25,8 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
     ++rejections["use elements that refer to nothing"];
     return;
   }
+  // In a clip, a use of anything but a shape or text clips to nothing, as renderers have it.
+  if (clipMode_ && !IsClipShape(target->ValueStr())) return;
   if (!EnterReference(element)) {
     ++rejections["use elements that refer to themselves"];
     return;

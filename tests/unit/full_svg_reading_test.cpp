@@ -353,6 +353,60 @@ TEST(FullSvgReading, ClipsAndMasksCutWhatTheElementDrew) {
   }
 }
 
+// What a clipPath's content adds to its clip, and where its properties come from; the area is
+// what a 20 by 20 rect keeps of itself under the clip.
+TEST(FullSvgReading, ClipPathsHoldShapesTextAndUsesOfThemAlone) {
+  const std::string square = "<rect width='10' height='10'/>";
+  const std::string ring = "<path d='M0 0h10v10h-10z M2 2h6v6h-6z'/>";
+  const std::string clipped = "<rect width='20' height='20' clip-path='url(#c)'/>";
+  const struct {
+    const char* name;
+    std::string content;
+    double area;
+  } cases[] = {
+      {"a shape", "<clipPath id='c'>" + square + "</clipPath>" + clipped, 100},
+      {"a group clips to nothing", "<clipPath id='c'><g>" + square + "</g></clipPath>" + clipped,
+       0},
+      {"a switch clips to nothing",
+       "<clipPath id='c'><switch>" + square + "</switch></clipPath>" + clipped, 0},
+      {"a use of a shape",
+       "<defs><rect id='r' width='10' height='10'/></defs><clipPath id='c'><use href='#r'/>"
+       "</clipPath>" +
+           clipped,
+       100},
+      {"a use of a group clips to nothing",
+       "<defs><g id='r'>" + square + "</g></defs><clipPath id='c'><use href='#r'/></clipPath>" +
+           clipped,
+       0},
+      {"a use of a symbol clips to nothing",
+       "<symbol id='r'>" + square + "</symbol><clipPath id='c'><use href='#r'/></clipPath>" +
+           clipped,
+       0},
+      {"clip-rule inherited from the clipPath's group",
+       "<g clip-rule='evenodd'><clipPath id='c'>" + ring + "</clipPath></g>" + clipped, 64},
+      {"clip-rule not inherited from the clipped element's group",
+       "<clipPath id='c'>" + ring + "</clipPath><g clip-rule='evenodd'>" + clipped + "</g>", 100},
+      {"a clipPath clipped by itself is unclipped",
+       "<clipPath id='c' clip-path='url(#c)'>" + square + "</clipPath>" + clipped, 100},
+      {"a clip child clipped by its own clipPath is unclipped",
+       "<clipPath id='c'><rect width='10' height='10' clip-path='url(#c)'/></clipPath>" + clipped,
+       100},
+      {"a cycle of two is broken where it closes",
+       "<clipPath id='c' clip-path='url(#b)'>" + square +
+           "</clipPath><clipPath id='b' clip-path='url(#c)'><rect width='5' height='5'/>"
+           "</clipPath>" +
+           clipped,
+       25},
+  };
+  for (const auto& c : cases) {
+    Reading reading;
+    Read(Document(c.content, "viewBox='0 0 100 100'"), reading, 0.001);
+    double area = 0;
+    for (const Shape& shape : reading.drawing.shapes) area += Area(shape.outline);
+    EXPECT_NEAR(area, c.area, 1e-6) << c.name;
+  }
+}
+
 // Elements that draw nothing, and what they leave in the drawing's counts.
 struct NothingCase {
   const char* name;
