@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "full_svg/style.h"
+
 namespace korvane {
 
 namespace {
@@ -36,6 +38,17 @@ bool ReadColourStep(const std::string& text, int& step) {
   return true;
 }
 
+// Any colour SVG writes, with its alpha; currentColor and paint references name no colour here.
+bool ReadBackground(const std::string& text, ReadingOptions& reading) {
+  Rgb colour;
+  double alpha = 1;
+  if (!ParseColour(text, colour, alpha)) return false;
+  reading.backgroundColour =
+      std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+  reading.backgroundAlpha = alpha;
+  return true;
+}
+
 // "--name=value" and "--name value" both give the value; false when there is none.
 bool TakeValue(const std::string& argument, const std::string& name, int& index, int argumentCount,
                const char* const* arguments, std::string& value) {
@@ -63,6 +76,7 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
   bool optionsEnded = false;
   bool toleranceGiven = false;
   bool colourStepGiven = false;
+  bool backgroundGiven = false;
   for (int index = 1; index < argumentCount; ++index) {
     const std::string argument = arguments[index];
     if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -95,6 +109,12 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       if (!ReadColourStep(value, line.options.reading.colourStep))
         return UsageError(argument, "needs a whole number from 1 to 255, not '" + value + "'");
       colourStepGiven = true;
+    } else if (NamesOption(argument, "--background")) {
+      if (!TakeValue(argument, "--background", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a colour");
+      if (!ReadBackground(value, line.options.reading))
+        return UsageError(argument, "needs a colour as SVG writes it, not '" + value + "'");
+      backgroundGiven = true;
     } else if (NamesOption(argument, "--colours")) {
       if (!TakeValue(argument, "--colours", index, argumentCount, arguments, value) ||
           value.empty())
@@ -116,6 +136,9 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
     return UsageError("--tolerance", "only the full reading (--full-svg) flattens curves");
   if (colourStepGiven && !line.options.reading.fullSvg)
     return UsageError("--colour-step", "only the full reading (--full-svg) draws gradients");
+  if (backgroundGiven && !line.options.reading.fullSvg)
+    return UsageError("--background",
+                      "only the full reading (--full-svg) composites translucent paint");
   return line;
 }
 

@@ -16,6 +16,9 @@ constexpr char kHelpText[] =
     "                  of the larger side of the drawing)\n"
     "  --colour-step N the largest difference per colour channel, of 255, between\n"
     "                  neighbouring bands of a gradient (with --full-svg; by default 4)\n"
+    "  --background C  composite translucent paint over the colour C (any SVG colour, with\n"
+    "                  --full-svg); without it translucency over nothing is drawn in its own\n"
+    "                  colour where at least half opaque and left out where fainter\n"
     "  -o FILE         write the mesh to FILE (one SVG file only); -o - writes it to\n"
     "                  standard output\n"
     "  --colours FILE  give every shape the numbered colour nearest its fill (CIEDE2000)\n"
@@ -30,7 +33,8 @@ constexpr char kHelpText[] =
 
 // After a usage error, on standard error.
 constexpr char kShortUsageText[] =
-    "Usage: Korvane [--full-svg] [--tolerance T] [-o FILE] [--colours FILE] [--bfc] "
+    "Usage: Korvane [--full-svg] [--tolerance T] [--background C] [-o FILE] [--colours FILE] "
+    "[--bfc] "
     "<SVG file>...\n"
     "Try 'Korvane --help' for more information.\n";
 

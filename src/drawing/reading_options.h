@@ -19,6 +19,11 @@ struct ReadingOptions {
   // With numbered colours, the code each direct colour (0x2RRGGBB) becomes, so that the
   // reading draws neighbouring bands of one code as one shape. Empty: direct colours.
   std::function<std::int32_t(std::int32_t)> numberedColour;
+  // What the full reading composites every painted area over: a colour (0xRRGGBB) and its
+  // alpha. Alpha 0, the default, is nothing: translucency over nothing is then drawn or left
+  // out by its own alpha.
+  std::uint32_t backgroundColour = 0;
+  double backgroundAlpha = 0;
 };
 
 }  // namespace korvane

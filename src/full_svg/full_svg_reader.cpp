@@ -7,6 +7,7 @@
 #include "drawing/shape.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/painter_compositing.h"
 #include "full_svg/svg_values.h"
 
 namespace korvane {
@@ -43,6 +44,14 @@ std::int32_t DirectColour(const Rgb& colour) {
   return kDirectColourBase + (colour.red << 16 | colour.green << 8 | colour.blue);
 }
 
+StraightColour Background(const ReadingOptions& options) {
+  const std::uint32_t colour = options.backgroundColour;
+  const Rgb rgb{static_cast<std::uint8_t>(colour >> 16 & 0xFF),
+                static_cast<std::uint8_t>(colour >> 8 & 0xFF),
+                static_cast<std::uint8_t>(colour & 0xFF)};
+  return WithAlpha(rgb, options.backgroundAlpha);
+}
+
 }  // namespace
 
 double DefaultTolerance(const TiXmlElement& root) {
@@ -67,9 +76,14 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
     drawing.failureReason = walk.refusal;
     return false;
   }
-  for (const PaintedArea& painted : walk.areas)
+  // An area left out as too faint over nothing is still a shape the drawing had.
+  const bool anyArea = !walk.areas.empty();
+  std::vector<PaintedArea> picture = CompositeInPaintersOrder(
+      std::move(walk.areas), Background(drawing.readingOptions), drawing.approximations);
+  DecideOverNothing(picture, drawing.approximations);
+  for (const PaintedArea& painted : picture)
     drawing.AddShape(painted.area, DirectColour(painted.colour));
-  return !walk.areas.empty();
+  return anyArea;
 }
 
 }  // namespace korvane

@@ -80,11 +80,12 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   Placement placement;
   placement.viewport = rootViewport;
   const ComputedStyle style = styles_.Compute(root_, ComputedStyle{}, rootViewport);
-  if (!style.displayed) return true;
+  if (!style.displayed || !(style.opacity > 0)) return true;
   const std::size_t first = areas.size();
   DrawChildren(root_, style, placement);
   ApplyClipPath(style, placement, first);
   ApplyMask(style, placement, first);
+  if (style.opacity < 1) FlattenGroup(first, style.opacity);
   if (areas.empty()) {
     if (const std::size_t unused = CountShapesInUnusedSymbols(root_, index_))
       rejections["shapes only in symbols that no use draws"] += static_cast<int>(unused);
@@ -127,8 +128,8 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   Placement placement = parent;
   placement.depth = parent.depth + 1;
   placement.viewport.fontSize = style.fontSize;
-  if (!clipMode_) placement.opacity *= style.opacity;
-  if (placement.opacity <= 0) return;
+  const double opacity = clipMode_ ? 1 : style.opacity;
+  if (!(opacity > 0)) return;
   if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
   if (style.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
   if (!clipMode_ && style.filtered) ++approximations["filters not applied"];
@@ -136,6 +137,7 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   DrawContent(element, style, placement);
   ApplyClipPath(style, placement, first);
   if (!clipMode_) ApplyMask(style, placement, first);
+  if (opacity < 1) FlattenGroup(first, opacity);
 }
 
 void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& style,
@@ -211,7 +213,6 @@ void FullSvgWalk::AddArea(FixedOutline area, const Paint& paint, double opacity)
   PaintedArea painted{std::move(area), paint.colour};
   if (!clipMode_) {
     painted.alpha = opacity;
-    if (opacity < 1) ++approximations["translucent paints drawn opaque"];
     if (paint.approximated) {
       ++approximations["gradients and patterns drawn in one colour"];
       painted.approximatedColour = true;

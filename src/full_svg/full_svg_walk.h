@@ -33,13 +33,12 @@ struct PaintedArea {
   bool approximatedColour = false;
 };
 
-// Where an element draws: its map to the root's user space, the viewport its percentages
-// refer to (with the font size its em lengths refer to), and the opacity its groups multiply
-// down to it.
+// Where an element draws: its map to the root's user space and the viewport its percentages
+// refer to (with the font size its em lengths refer to). Opacity is no part of it: a group's
+// content is flattened before it applies.
 struct Placement {
   Affine toRoot;
   ViewportSize viewport;
-  double opacity = 1;
   int depth = 0;
 };
 
@@ -93,6 +92,7 @@ class FullSvgWalk {
                        const SubpathList& geometry, const Placement& placement);
   void AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
                 const GradientField& field, double opacity);
+  void FlattenGroup(std::size_t firstArea, double opacity);
 
   // walk_markers.cpp
   struct MarkerContent {

@@ -68,9 +68,7 @@ std::vector<PaintedArea> FullSvgWalk::DrawReferencedContent(const TiXmlElement& 
   const bool outerMode = clipMode_;
   clipMode_ = asClip;
   const ComputedStyle style = StyleFromAncestors(container, placement.viewport);
-  Placement inside = placement;
-  inside.opacity = 1;
-  DrawChildren(container, style, inside);
+  DrawChildren(container, style, placement);
   if (asClip) ApplyClipPath(style, placement, 0);
   clipMode_ = outerMode;
   outer.swap(areas);

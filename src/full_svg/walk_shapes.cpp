@@ -75,7 +75,7 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
 // Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
 void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
                            const ComputedStyle& style, const Placement& placement) {
-  const double opacity = placement.opacity * style.fillOpacity * style.fill.alpha;
+  const double opacity = style.fillOpacity * style.fill.alpha;
   if (!clipMode_ && (!style.fill.painted || !(opacity > 0))) return;
   FixedOutline contours;
   if (!ToRootContours(subpaths, placement.toRoot, contours)) {
@@ -96,7 +96,7 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
 
 void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
                              const ComputedStyle& style, const Placement& placement) {
-  const double opacity = placement.opacity * style.strokeOpacity * style.stroke.alpha;
+  const double opacity = style.strokeOpacity * style.stroke.alpha;
   if (!style.stroke.painted || !(opacity > 0) || !(style.strokeWidth > 0)) return;
   StrokeStyle stroke;
   stroke.width = style.strokeWidth;

@@ -38,14 +38,15 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
   const std::string& name = target->ValueStr();
   if (name == "symbol" || name == "svg") {
     const ComputedStyle targetStyle = styles_.Compute(*target, style, placement.viewport);
-    if (targetStyle.displayed) {
+    const double opacity = clipMode_ ? 1 : targetStyle.opacity;
+    if (targetStyle.displayed && opacity > 0) {
       Placement inside = moved;
       inside.viewport.fontSize = targetStyle.fontSize;
-      if (!clipMode_) inside.opacity *= targetStyle.opacity;
       const std::size_t first = areas.size();
       DrawViewport(*target, targetStyle, inside, &element);
       ApplyClipPath(targetStyle, inside, first);
       if (!clipMode_) ApplyMask(targetStyle, inside, first);
+      if (opacity < 1) FlattenGroup(first, opacity);
     }
   } else {
     DrawElement(*target, style, moved);

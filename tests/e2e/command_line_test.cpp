@@ -176,6 +176,10 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAndPrintTheUsageOnStandardError) {
        "Korvane: --colour-step: needs a whole number from 1 to 255, not '256'"},
       {{"--colour-step", "8", "a.svg"},
        "Korvane: --colour-step: only the full reading (--full-svg) draws gradients"},
+      {{"--full-svg", "--background", "currentColor", "a.svg"},
+       "Korvane: --background: needs a colour as SVG writes it, not 'currentColor'"},
+      {{"--background=white", "a.svg"},
+       "Korvane: --background: only the full reading (--full-svg) composites translucent paint"},
   };
   for (const UsageErrorCase& c : cases) {
     TemporaryDirectory directory;

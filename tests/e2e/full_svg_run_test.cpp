@@ -30,8 +30,23 @@ TEST(FullSvgRun, SkippedAndApproximatedElementsAreSaidAndTheHostileStrokesEndThe
                 "to paths))\nKorvane: " +
                 svg +
                 ": drawn approximately (1 dashed strokes drawn solid (too many dashes), 2 "
-                "translucent paints drawn opaque)\n");
+                "translucent areas over nothing drawn opaque)\n");
   EXPECT_FALSE(ReadFile(directory.path() + "/drawing.ldr").empty());
+}
+
+// Over the background a translucent square is one more colour, with nothing to say about it.
+TEST(FullSvgRun, TheBackgroundIsWhatTranslucencyIsCompositedOver) {
+  TemporaryDirectory directory;
+  const std::string svg = directory.path() + "/shadow.svg";
+  WriteFile(svg,
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+            "<rect width='10' height='10' fill='red' opacity='0.5'/></svg>");
+  const RunResult result = RunKorvane({"--full-svg", "--background", "rgb(255 255 255)", svg});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardError, "");
+  const std::string mesh = ReadFile(directory.path() + "/shadow.ldr");
+  EXPECT_NE(mesh.find("3 0x2FF8080 "), std::string::npos) << mesh;
+  EXPECT_EQ(mesh.find("3 0x2FF0000 "), std::string::npos) << mesh;
 }
 
 TEST(FullSvgRun, RunawayUseFanOutFailsWithItsReasonAndNoOutput) {

@@ -15,4 +15,15 @@ double Perimeter(const FixedOutline& outline) {
   return length;
 }
 
+double EnclosedArea(const Outline& outline) {
+  double twiceArea = 0;
+  for (const Contour& contour : outline)
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const PointD& a = contour[i];
+      const PointD& b = contour[(i + 1) % contour.size()];
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+  return std::fabs(twiceArea) / 2;
+}
+
 }  // namespace korvane::test
