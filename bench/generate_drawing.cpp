@@ -8,6 +8,8 @@
 //   deep:      the same square with larger shapes, about 30 of them over every point.
 //   pile:      every shape on one spot, so each overlaps all the others.
 //   apart:     one shape per cell of a grid, none touching another.
+//   translucent: the scattered square twice over, the second half of the shapes at a fill
+//              opacity of one half, each over the opaque ones it meets.
 // One kind of shape each:
 //   squares:       squares in a grid, none touching another: the cost of an ordinary drawing.
 //   circles:       circles of radius 100, centres within 10 of one point.
@@ -64,6 +66,7 @@ enum class Layout {
   kDeep,
   kPile,
   kApart,
+  kTranslucent,
   kCircles,
   kHugeCircles,
   kStars,
@@ -93,6 +96,7 @@ struct Frame {
 Frame PlaceShape(Layout layout, long index, long count, Random& random) {
   switch (layout) {
     case Layout::kScattered:
+    case Layout::kTranslucent:
     case Layout::kDeep: {
       const double side = kScatterCell * std::sqrt(static_cast<double>(count));
       const bool deep = layout == Layout::kDeep;
@@ -293,12 +297,17 @@ struct LayoutName {
   Layout layout;
 };
 
-constexpr LayoutName kLayoutNames[] = {
-    {"scattered", Layout::kScattered}, {"deep", Layout::kDeep},
-    {"pile", Layout::kPile},           {"apart", Layout::kApart},
-    {"circles", Layout::kCircles},     {"huge-circles", Layout::kHugeCircles},
-    {"stars", Layout::kStars},         {"spokes", Layout::kSpokes},
-    {"needle", Layout::kNeedle},       {"squares", Layout::kSquares}};
+constexpr LayoutName kLayoutNames[] = {{"scattered", Layout::kScattered},
+                                       {"deep", Layout::kDeep},
+                                       {"pile", Layout::kPile},
+                                       {"apart", Layout::kApart},
+                                       {"circles", Layout::kCircles},
+                                       {"huge-circles", Layout::kHugeCircles},
+                                       {"stars", Layout::kStars},
+                                       {"spokes", Layout::kSpokes},
+                                       {"needle", Layout::kNeedle},
+                                       {"squares", Layout::kSquares},
+                                       {"translucent", Layout::kTranslucent}};
 
 bool ParseLayout(const char* name, Layout& layout) {
   for (const LayoutName& known : kLayoutNames)
@@ -323,6 +332,13 @@ void AppendShapes(std::string& out, Layout layout, long count, Random& random) {
       return AppendNeedle(out, count, random);
     case Layout::kSquares:
       return AppendSquareGrid(out, count, random);
+    case Layout::kTranslucent:
+      for (long i = 0; i < count; ++i) {
+        if (i == count / 2) out += "<g fill-opacity=\"0.5\">\n";
+        AppendShape(out, PlaceShape(layout, i, count, random), random);
+      }
+      out += "</g>\n";
+      return;
     default:
       for (long i = 0; i < count; ++i)
         AppendShape(out, PlaceShape(layout, i, count, random), random);

@@ -15,6 +15,8 @@ from run_bench import DEFAULT_CAP_SECONDS, format_time, generate, measure, print
 
 LARGEST_CORPUS_FILES = 6
 SAME_SHAPE_DRAWINGS = (("squares", 20000), ("squares", 100000))
+# Half of the shapes translucent over the other half: the subset draws them all opaque.
+TRANSLUCENT_DRAWINGS = (("translucent", 20000),)
 TARGET_RATIO = 2.0
 
 
@@ -75,6 +77,9 @@ def main():
         rows.append(cells)
         if ratio is not None and ratio > TARGET_RATIO:
             over.append(cells[0])
+    for layout, count in TRANSLUCENT_DRAWINGS:
+        svg = generate(arguments, layout, count)
+        rows.append(row(arguments, f"{layout} {count} (half over half)", svg)[0])
     print_table(header, rows)
     if over:
         print(f"Over the target of {TARGET_RATIO:.0f} times the subset: " + ", ".join(over))

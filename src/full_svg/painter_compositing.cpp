@@ -4,9 +4,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "full_svg/area_operations.h"
+#include "drawing/svg_loader.h"
 #include "geometry/appendable_box_grid.h"
+#include "geometry/clipping_failure.h"
 #include "geometry/fixed_box.h"
+#include "geometry/hidden_area_removal.h"
 #include "geometry/visible_area.h"
 
 namespace korvane {
@@ -15,23 +17,28 @@ namespace {
 
 // Over nothing, a piece at least this opaque is drawn in its own colour, a fainter one not.
 constexpr double kShownAlpha = 0.5;
-// A piece cut from one below that keeps all but this share of its area hides it whole: the
-// library's output differs from the input by rounding only.
-constexpr double kWholeShare = 1e-12;
+
+// The points one layer's cuts may hand the clipping library: a few seconds of cutting, and
+// more for a drawing with more points of its own. A pile of translucent shapes has about as
+// many pieces as pairs of shapes, and each new shape cuts every piece below it; past the
+// budget the remaining translucent areas are drawn opaque, counted.
+constexpr std::size_t kBaseCutPoints = 2000000;
+constexpr std::size_t kCutPointsPerPoint = 50;
 
 struct Piece {
   FixedOutline area;
   StraightColour colour;
   bool approximatedColour = false;
-  double size = 0;
-  // Covered whole by a later piece: it shows nowhere and cuts nothing.
+  // An opaque area: it may lie over pieces below it and hide them there.
+  bool coversBelow = false;
+  // Cut away whole by later pieces: it shows nowhere.
   bool hidden = false;
 };
 
-double AreaOf(const FixedOutline& outline) {
-  double sum = 0;
-  for (const FixedContour& contour : outline) sum += ClipperLib::Area(contour);
-  return std::fabs(sum);
+std::size_t PointCount(const FixedOutline& outline) {
+  std::size_t count = 0;
+  for (const FixedContour& contour : outline) count += contour.size();
+  return count;
 }
 
 FixedBox BoundsOf(const std::vector<PaintedArea>& areas) {
@@ -40,26 +47,69 @@ FixedBox BoundsOf(const std::vector<PaintedArea>& areas) {
   return bounds;
 }
 
+std::size_t CutBudget(const std::vector<PaintedArea>& areas) {
+  std::size_t points = 0;
+  for (const PaintedArea& painted : areas) points += PointCount(painted.area);
+  return kBaseCutPoints + kCutPointsPerPoint * points;
+}
+
 bool AnyTranslucent(const std::vector<PaintedArea>& areas) {
   return std::any_of(areas.begin(), areas.end(),
                      [](const PaintedArea& painted) { return painted.alpha < 1; });
 }
 
+// The parts of the subject inside and outside the cutter (both normalised), from one clipper
+// that holds the two: half the work of an intersection and a difference made apart. False,
+// with neither part set, when the library refuses a coordinate.
+bool SplitByArea(const FixedOutline& subject, const FixedOutline& cutter, FixedOutline& inside,
+                 FixedOutline& outside) {
+  ClipperLib::Clipper clipper;
+  try {
+    if (!clipper.AddPaths(subject, ClipperLib::ptSubject, true)) {
+      inside.clear();
+      outside.clear();
+      return true;
+    }
+    clipper.AddPaths(cutter, ClipperLib::ptClip, true);
+  } catch (const ClipperLib::clipperException&) {
+    return false;
+  }
+  ExecuteClipping(clipper, ClipperLib::ctIntersection, inside, ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+  ExecuteClipping(clipper, ClipperLib::ctDifference, outside, ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+  return true;
+}
+
 // The picture so far: pieces in painter's order and the grid that finds those under an area.
+// Pieces cut from translucent areas share no area with any other piece; only an opaque area
+// (and one drawn opaque for want of budget) may lie over pieces below it, which it hides.
 class Canvas {
  public:
-  explicit Canvas(const std::vector<PaintedArea>& areas)
-      : grid_(BoundsOf(areas), 2 * areas.size()) {
+  Canvas(const std::vector<PaintedArea>& areas, std::size_t cutPoints)
+      : grid_(BoundsOf(areas), 2 * areas.size()), cutPointsLeft_(cutPoints) {
     pieces_.reserve(2 * areas.size());
   }
 
   void Paint(PaintedArea painted, const StraightColour& below,
              std::map<std::string, int>& approximations) {
     if (!(painted.alpha > 0)) return;
-    const StraightColour source = WithAlpha(painted.colour, painted.alpha);
+    const bool approximated = painted.approximatedColour;
     if (painted.alpha >= 1)
-      return Add(Piece{std::move(painted.area), source, painted.approximatedColour});
-    if (!PaintTranslucent(std::move(painted.area), source, painted.approximatedColour, below))
+      return Add(Piece{std::move(painted.area), WithAlpha(painted.colour, 1), approximated, true});
+    const StraightColour source = WithAlpha(painted.colour, painted.alpha);
+    std::size_t cost = 0;
+    if (cutPointsLeft_ > 0) {
+      grid_.FindOverlapping(BoundingBox(painted.area), candidates_);
+      cost = CutCost(painted.area);
+    }
+    if (cutPointsLeft_ == 0 || cost > cutPointsLeft_) {
+      cutPointsLeft_ = 0;
+      ++approximations["translucent areas drawn opaque (too many pieces to composite)"];
+      return Add(Piece{std::move(painted.area), WithAlpha(painted.colour, 1), approximated, true});
+    }
+    cutPointsLeft_ -= cost;
+    if (!PaintTranslucent(std::move(painted.area), source, approximated, below))
       ++approximations["translucent areas the clipping library could not composite"];
   }
 
@@ -68,43 +118,60 @@ class Canvas {
 
  private:
   void Add(Piece piece) {
-    piece.size = AreaOf(piece.area);
     grid_.Add(BoundingBox(piece.area));
     pieces_.push_back(std::move(piece));
   }
 
-  // The pieces below are met from the top down, so each point of the area takes the colour
-  // of the piece that shows there; what is left at the bottom lies over nothing. The new
-  // pieces share no area, so their order among themselves does not matter. Should the
-  // library refuse a cut, the rest of the area counts as lying over nothing and false comes
-  // back: the area is still covered once.
-  bool PaintTranslucent(FixedOutline remaining, const StraightColour& source, bool approximated,
+  // The points the library is handed to cut the area against the pieces under it.
+  std::size_t CutCost(const FixedOutline& area) const {
+    const std::size_t areaPoints = PointCount(area);
+    std::size_t cost = 0;
+    for (std::size_t index : candidates_)
+      if (!pieces_[index].hidden) cost += areaPoints + PointCount(pieces_[index].area);
+    return cost;
+  }
+
+  // Each piece under the area (the candidates, from the top down) gives the part of it the
+  // area covers, less what opaque pieces above it hide there, in the colour the area
+  // composites to over it; what the pieces leave of the area lies over nothing. The piece
+  // keeps what lies outside the area, so that pieces under translucency stay as many as the
+  // regions of the picture there, not as many as were ever cut. False when the library
+  // refused a cut: that piece is then left as it was and its part counts as over nothing.
+  bool PaintTranslucent(FixedOutline area, const StraightColour& source, bool approximated,
                         const StraightColour& below) {
-    FixedBox box = BoundingBox(remaining);
-    grid_.FindOverlapping(box, candidates_);
     std::vector<Piece> added;
-    std::vector<std::size_t> covered;
+    std::vector<const FixedOutline*> opaqueAbove, under;
+    std::vector<std::pair<std::size_t, FixedOutline>> kept;
     bool cutAll = true;
-    FixedOutline part, rest;
+    FixedOutline inside, outside, shown;
     for (std::size_t index : candidates_) {
-      const Piece& under = pieces_[index];
-      if (under.hidden || !Overlap(grid_.BoxAt(index), box)) continue;
-      if (!IntersectAreas(remaining, under.area, part) ||
-          !SubtractAreas(remaining, under.area, rest)) {
+      const Piece& piece = pieces_[index];
+      if (piece.hidden) continue;
+      if (!SplitByArea(piece.area, area, inside, outside)) {
         cutAll = false;
-        break;
+        continue;
       }
-      if (part.empty()) continue;
-      if (AreaOf(part) >= under.size * (1 - kWholeShare)) covered.push_back(index);
-      added.push_back(Piece{std::move(part), CompositeOver(source, under.colour),
-                            approximated || under.approximatedColour});
-      remaining.swap(rest);
-      if (remaining.empty()) break;
-      box = BoundingBox(remaining);
+      if (inside.empty()) continue;
+      under.push_back(&piece.area);
+      const FixedOutline* part = &inside;
+      if (!opaqueAbove.empty() && CutAwayCoveredArea(inside, opaqueAbove, shown)) part = &shown;
+      if (!part->empty())
+        added.push_back(Piece{std::move(*part), CompositeOver(source, piece.colour),
+                              approximated || piece.approximatedColour, false});
+      if (piece.coversBelow) opaqueAbove.push_back(&piece.area);
+      kept.emplace_back(index, std::move(outside));
     }
-    if (!remaining.empty())
-      added.push_back(Piece{std::move(remaining), CompositeOver(source, below), approximated});
-    for (std::size_t index : covered) pieces_[index].hidden = true;
+    FixedOutline bare;
+    if (under.empty())
+      bare = std::move(area);
+    else if (!CutAwayCoveredArea(area, under, bare))
+      cutAll = false;
+    if (!bare.empty())
+      added.push_back(Piece{std::move(bare), CompositeOver(source, below), approximated, false});
+    for (auto& [index, rest] : kept) {
+      pieces_[index].area.swap(rest);
+      if (pieces_[index].area.empty()) pieces_[index].hidden = true;
+    }
     for (Piece& piece : added) Add(std::move(piece));
     return cutAll;
   }
@@ -112,6 +179,7 @@ class Canvas {
   AppendableBoxGrid grid_;
   std::vector<Piece> pieces_;
   std::vector<std::size_t> candidates_;
+  std::size_t cutPointsLeft_;
 };
 
 PaintedArea Painted(Piece& piece) {
@@ -125,7 +193,7 @@ std::vector<PaintedArea> CompositeInPaintersOrder(std::vector<PaintedArea> areas
                                                   const StraightColour& below,
                                                   std::map<std::string, int>& approximations) {
   if (!AnyTranslucent(areas)) return areas;
-  Canvas canvas(areas);
+  Canvas canvas(areas, CutBudget(areas));
   for (PaintedArea& painted : areas) canvas.Paint(std::move(painted), below, approximations);
   std::vector<PaintedArea> picture;
   for (Piece& piece : canvas.Pieces())
@@ -134,30 +202,39 @@ std::vector<PaintedArea> CompositeInPaintersOrder(std::vector<PaintedArea> areas
 }
 
 // The layer's pieces overlap where a later opaque area hides an earlier one; each piece loses
-// what later pieces cover, so that the layer's alpha can apply to every piece alike.
+// what later pieces cover, so that the layer's alpha can apply to every piece alike. That is
+// the drawing's own hidden-area removal, piles of shapes and long outlines included.
 std::vector<PaintedArea> FlattenAsLayer(std::vector<PaintedArea> areas,
                                         std::map<std::string, int>& approximations) {
   if (areas.size() <= 1) return areas;
-  Canvas canvas(areas);
+  Canvas canvas(areas, CutBudget(areas));
   for (PaintedArea& painted : areas) canvas.Paint(std::move(painted), kNothing, approximations);
   std::vector<Piece>& pieces = canvas.Pieces();
-  std::vector<PaintedArea> layer;
-  std::vector<std::size_t> overlapping;
-  std::vector<const FixedOutline*> later;
+  std::vector<std::size_t> shown;
+  bool overlapping = false;
+  std::vector<std::size_t> found;
   for (std::size_t index = 0; index < pieces.size(); ++index) {
     if (pieces[index].hidden) continue;
-    canvas.Grid().FindOverlapping(canvas.Grid().BoxAt(index), overlapping);
-    later.clear();
-    for (std::size_t other : overlapping)
-      if (other > index && !pieces[other].hidden) later.push_back(&pieces[other].area);
-    if (!later.empty()) {
-      FixedOutline visible;
-      if (CutAwayCoveredArea(pieces[index].area, later, visible))
-        pieces[index].area.swap(visible);
-      else
-        ++approximations["translucent groups the clipping library could not flatten"];
-    }
-    if (!pieces[index].area.empty()) layer.push_back(Painted(pieces[index]));
+    shown.push_back(index);
+    if (overlapping) continue;
+    canvas.Grid().FindOverlapping(canvas.Grid().BoxAt(index), found);
+    overlapping = std::any_of(found.begin(), found.end(), [&](std::size_t other) {
+      return other != index && !pieces[other].hidden;
+    });
+  }
+  std::vector<PaintedArea> layer;
+  if (!overlapping) {
+    for (std::size_t index : shown) layer.push_back(Painted(pieces[index]));
+    return layer;
+  }
+  SvgLoader removal;
+  for (std::size_t index : shown) removal.AddShape(pieces[index].area, kDirectColourBase);
+  RemoveHiddenAreas(removal);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    Piece& piece = pieces[shown[k]];
+    piece.area.clear();
+    OutlineToFixed(removal.shapes[k].outline, piece.area);
+    if (!piece.area.empty()) layer.push_back(Painted(piece));
   }
   return layer;
 }

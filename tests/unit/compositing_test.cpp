@@ -90,7 +90,7 @@ TEST(FullSvgCompositing, TranslucencyOverNothingIsDrawnOrLeftOutByItsAlpha) {
        0,
        {{0x23300CC, 200}, {0x20000FF, 200}},
        {{kDrawn, 2}, {kLeftOut, 1}}},
-      {"over black", kTwoSquares, 1, {{0x2400000, 400}, {0x2200080, 200}, {0x2000080, 200}}, {}},
+      {"over black", kTwoSquares, 1, {{0x2400000, 200}, {0x2200080, 200}, {0x2000080, 200}}, {}},
       {"a group flattened, then translucent",
        "<g opacity='0.5'><rect width='20' height='20' fill='red'/>"
        "<rect x='10' width='20' height='20' fill='blue'/></g>",
