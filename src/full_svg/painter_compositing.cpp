@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "drawing/svg_loader.h"
+#include "full_svg/area_operations.h"
 #include "geometry/appendable_box_grid.h"
-#include "geometry/clipping_failure.h"
 #include "geometry/fixed_box.h"
 #include "geometry/hidden_area_removal.h"
 #include "geometry/visible_area.h"
@@ -58,27 +58,11 @@ bool AnyTranslucent(const std::vector<PaintedArea>& areas) {
                      [](const PaintedArea& painted) { return painted.alpha < 1; });
 }
 
-// The parts of the subject inside and outside the cutter (both normalised), from one clipper
-// that holds the two: half the work of an intersection and a difference made apart. False,
-// with neither part set, when the library refuses a coordinate.
+// The parts of the subject inside and outside the cutter (both normalised). False when the
+// library refuses a coordinate.
 bool SplitByArea(const FixedOutline& subject, const FixedOutline& cutter, FixedOutline& inside,
                  FixedOutline& outside) {
-  ClipperLib::Clipper clipper;
-  try {
-    if (!clipper.AddPaths(subject, ClipperLib::ptSubject, true)) {
-      inside.clear();
-      outside.clear();
-      return true;
-    }
-    clipper.AddPaths(cutter, ClipperLib::ptClip, true);
-  } catch (const ClipperLib::clipperException&) {
-    return false;
-  }
-  ExecuteClipping(clipper, ClipperLib::ctIntersection, inside, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
-  ExecuteClipping(clipper, ClipperLib::ctDifference, outside, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
-  return true;
+  return IntersectAreas(subject, cutter, inside) && SubtractAreas(subject, cutter, outside);
 }
 
 // The picture so far: pieces in painter's order and the grid that finds those under an area.
