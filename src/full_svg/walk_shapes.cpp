@@ -89,8 +89,7 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
   }
   if (area.empty()) return;
   if (!clipMode_ && style.fill.gradient != nullptr)
-    return AddGradientArea(std::move(area), style.fill, placement.opacity * style.fillOpacity,
-                           subpaths, placement);
+    return AddGradientArea(std::move(area), style.fill, style.fillOpacity, subpaths, placement);
   AddArea(std::move(area), style.fill, opacity);
 }
 
@@ -124,8 +123,7 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   }
   if (area.empty()) return;
   if (style.stroke.gradient != nullptr)
-    return AddGradientArea(std::move(area), style.stroke, placement.opacity * style.strokeOpacity,
-                           subpaths, placement);
+    return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity, subpaths, placement);
   AddArea(std::move(area), style.stroke, opacity);
 }
 
