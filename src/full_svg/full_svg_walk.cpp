@@ -82,6 +82,7 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   const ComputedStyle style = styles_.Compute(root_, ComputedStyle{}, rootViewport);
   if (!style.displayed || !(style.opacity > 0)) return true;
   const std::size_t first = areas.size();
+  const BoxMark mark(*this, style);
   DrawChildren(root_, style, placement);
   ApplyClipPath(style, placement, first);
   ApplyMask(style, placement, first);
@@ -129,15 +130,24 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   placement.depth = parent.depth + 1;
   placement.viewport.fontSize = style.fontSize;
   const double opacity = clipMode_ ? 1 : style.opacity;
-  if (!(opacity > 0)) return;
+  const BoxMark mark(*this, style);
+  // Content of opacity 0 paints nothing but still has its place in an enclosing bounding box.
+  const bool outerGeometryOnly = geometryOnly_;
+  if (!(opacity > 0)) {
+    if (boxStarts_.empty()) return;
+    geometryOnly_ = true;
+  }
   if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
   if (style.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
   if (!clipMode_ && style.filtered) ++approximations["filters not applied"];
   const std::size_t first = areas.size();
   DrawContent(element, style, placement);
-  ApplyClipPath(style, placement, first);
-  if (!clipMode_) ApplyMask(style, placement, first);
-  if (opacity < 1) FlattenGroup(first, opacity);
+  if (!geometryOnly_) {
+    ApplyClipPath(style, placement, first);
+    if (!clipMode_) ApplyMask(style, placement, first);
+    if (opacity < 1) FlattenGroup(first, opacity);
+  }
+  geometryOnly_ = outerGeometryOnly;
 }
 
 void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& style,

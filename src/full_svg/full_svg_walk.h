@@ -113,7 +113,24 @@ class FullSvgWalk {
   using AreaOperation = bool (*)(const FixedOutline&, const FixedOutline&, FixedOutline&);
   FixedOutline Combined(AreaOperation operation, const FixedOutline& first,
                         const FixedOutline& second);
-  bool BoundingBox(std::size_t firstArea, const Affine& toRoot, Affine& unitToUser) const;
+  // walk_bounding_box.cpp: the object bounding box of the element whose mark is innermost, in
+  // its user space, mapped from the unit square of objectBoundingBox units. False for a box
+  // without width or height.
+  bool BoundingBox(const Affine& toRoot, Affine& unitToUser) const;
+  // Open while an element with a clip-path or mask is drawn: the geometry of every shape drawn
+  // meanwhile is kept for its bounding box.
+  class BoxMark {
+   public:
+    BoxMark(FullSvgWalk& walk, const ComputedStyle& style);
+    ~BoxMark();
+    BoxMark(const BoxMark&) = delete;
+    BoxMark& operator=(const BoxMark&) = delete;
+
+   private:
+    FullSvgWalk& walk_;
+    bool open_;
+  };
+  void KeepBoxGeometry(const SubpathList& subpaths, const Affine& toRoot);
   ComputedStyle StyleFromAncestors(const TiXmlElement& element, const ViewportSize& viewport) const;
   std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
                                                  const Placement& placement, bool asClip);
@@ -130,6 +147,12 @@ class FullSvgWalk {
   bool clipMode_ = false;
   // The use elements, clip paths and masks being drawn: one met again is a cycle.
   std::vector<const TiXmlElement*> activeReferences_;
+  // Shape geometry in root coordinates while a BoxMark is open, and where each open mark's
+  // begins. A bounding box is of the fill geometry: strokes, clips and paint do not change it.
+  std::vector<PointD> boxPoints_;
+  std::vector<std::size_t> boxStarts_;
+  // Drawing the content of an element of opacity 0 for its place in a bounding box only.
+  bool geometryOnly_ = false;
   ViewportSize rootViewport_;
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
   double markerElementsDrawn_ = 0;

@@ -21,30 +21,6 @@ void FullSvgWalk::ClipAreasFrom(std::size_t firstArea, const FixedOutline& clip)
               areas.end());
 }
 
-// The box of what the element drew, in its user space: the unit square of objectBoundingBox
-// units maps onto it.
-bool FullSvgWalk::BoundingBox(std::size_t firstArea, const Affine& toRoot,
-                              Affine& unitToUser) const {
-  Affine fromRoot;
-  if (!InvertAffine(toRoot, fromRoot)) return false;
-  double minX = std::numeric_limits<double>::infinity(), minY = minX;
-  double maxX = -minX, maxY = -minX;
-  for (std::size_t i = firstArea; i < areas.size(); ++i) {
-    for (const FixedContour& contour : areas[i].area) {
-      for (const FixedPoint& point : contour) {
-        const PointD user = fromRoot.Apply(ToPointD(point));
-        minX = std::min(minX, user.x);
-        minY = std::min(minY, user.y);
-        maxX = std::max(maxX, user.x);
-        maxY = std::max(maxY, user.y);
-      }
-    }
-  }
-  if (!(maxX > minX && maxY > minY)) return false;
-  unitToUser = Affine{maxX - minX, 0, 0, maxY - minY, minX, minY};
-  return true;
-}
-
 // The computed style of an element drawn only by reference: its properties inherit from where
 // it stands in the document (clip-rule set on a clipPath's group), not from the referrer.
 ComputedStyle FullSvgWalk::StyleFromAncestors(const TiXmlElement& element,
@@ -65,13 +41,23 @@ std::vector<PaintedArea> FullSvgWalk::DrawReferencedContent(const TiXmlElement& 
                                                             bool asClip) {
   std::vector<PaintedArea> outer;
   outer.swap(areas);
+  // The content's own boxes are its own: nothing it draws is of the referring element's box.
+  std::vector<PointD> outerBoxPoints;
+  std::vector<std::size_t> outerBoxStarts;
+  outerBoxPoints.swap(boxPoints_);
+  outerBoxStarts.swap(boxStarts_);
   const bool outerMode = clipMode_;
   clipMode_ = asClip;
   const ComputedStyle style = StyleFromAncestors(container, placement.viewport);
   DrawChildren(container, style, placement);
-  if (asClip) ApplyClipPath(style, placement, 0);
+  if (asClip) {
+    const BoxMark mark(*this, style);
+    ApplyClipPath(style, placement, 0);
+  }
   clipMode_ = outerMode;
   outer.swap(areas);
+  outerBoxPoints.swap(boxPoints_);
+  outerBoxStarts.swap(boxStarts_);
   return outer;
 }
 
@@ -88,7 +74,7 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
   const char* units = clipPath->Attribute("clipPathUnits");
   if (units != nullptr && std::string(units) == "objectBoundingBox") {
     Affine unitToUser;
-    if (!BoundingBox(firstArea, placement.toRoot, unitToUser)) {
+    if (!BoundingBox(placement.toRoot, unitToUser)) {
       LeaveReference();
       ClipAreasFrom(firstArea, {});
       return;

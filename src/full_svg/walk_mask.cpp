@@ -40,7 +40,7 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
     return;
   }
   Affine unitToUser;
-  const bool hasBox = BoundingBox(firstArea, placement.toRoot, unitToUser);
+  const bool hasBox = BoundingBox(placement.toRoot, unitToUser);
   const auto unitsAre = [&](const char* attribute, const char* fallback, const char* value) {
     const char* text = mask->Attribute(attribute);
     return std::string(text != nullptr ? text : fallback) == value;

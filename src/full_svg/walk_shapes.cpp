@@ -61,6 +61,8 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
     return;
   }
   const SubpathList subpaths = flattener.TakeSubpaths();
+  KeepBoxGeometry(subpaths, placement.toRoot);
+  if (geometryOnly_) return;
   if (!clipMode_) ++shapeElementsRead;
   if (subpaths.empty()) return;
   if (clipMode_) return DrawFill(element, subpaths, style, placement);

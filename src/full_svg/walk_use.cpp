@@ -43,6 +43,7 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
       Placement inside = moved;
       inside.viewport.fontSize = targetStyle.fontSize;
       const std::size_t first = areas.size();
+      const BoxMark mark(*this, targetStyle);
       DrawViewport(*target, targetStyle, inside, &element);
       ApplyClipPath(targetStyle, inside, first);
       if (!clipMode_) ApplyMask(targetStyle, inside, first);

@@ -353,6 +353,14 @@ TEST(FullSvgReading, ClipsAndMasksCutWhatTheElementDrew) {
   }
 }
 
+double DrawnArea(const std::string& content) {
+  Reading reading;
+  Read(Document(content, "viewBox='0 0 100 100'"), reading, 0.001);
+  double area = 0;
+  for (const Shape& shape : reading.drawing.shapes) area += Area(shape.outline);
+  return area;
+}
+
 // What a clipPath's content adds to its clip, and where its properties come from; the area is
 // what a 20 by 20 rect keeps of itself under the clip.
 TEST(FullSvgReading, ClipPathsHoldShapesTextAndUsesOfThemAlone) {
@@ -398,13 +406,42 @@ TEST(FullSvgReading, ClipPathsHoldShapesTextAndUsesOfThemAlone) {
            clipped,
        25},
   };
-  for (const auto& c : cases) {
-    Reading reading;
-    Read(Document(c.content, "viewBox='0 0 100 100'"), reading, 0.001);
-    double area = 0;
-    for (const Shape& shape : reading.drawing.shapes) area += Area(shape.outline);
-    EXPECT_NEAR(area, c.area, 1e-6) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_NEAR(DrawnArea(c.content), c.area, 1e-6) << c.name;
+}
+
+// objectBoundingBox units measure the fill geometry of what the element holds: children of
+// opacity 0 and of no fill count, strokes do not.
+TEST(FullSvgReading, BoundingBoxesAreOfTheFillGeometry) {
+  const std::string leftHalf =
+      "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='1'/>"
+      "</clipPath>";
+  const std::string whiteMask =
+      "<mask id='m'><rect x='-50' y='-50' width='200' height='200' fill='#fff'/></mask>";
+  const struct {
+    const char* name;
+    std::string content;
+    double area;
+  } cases[] = {
+      {"a child of opacity 0 widens the box",
+       leftHalf + "<g clip-path='url(#c)'><rect width='10' height='10'/>"
+                  "<rect x='10' width='10' height='10' opacity='0'/></g>",
+       100},
+      {"a child without fill widens the box",
+       leftHalf + "<g clip-path='url(#c)'><rect width='10' height='10'/>"
+                  "<rect x='10' width='10' height='10' fill='none'/></g>",
+       100},
+      {"a stroke does not",
+       leftHalf + "<g clip-path='url(#c)'><rect width='10' height='10'/>"
+                  "<path d='M10 5h10' stroke='#000' fill='none'/></g>",
+       100},
+      {"a mask on a box of no height draws nothing",
+       whiteMask + "<line x1='0' y1='5' x2='10' y2='5' stroke='#000' stroke-width='2' "
+                   "mask='url(#m)'/>",
+       0},
+      {"the same mask on a box with height draws",
+       whiteMask + "<rect width='10' height='2' mask='url(#m)'/>", 20},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(DrawnArea(c.content), c.area, 1e-6) << c.name;
 }
 
 // Elements that draw nothing, and what they leave in the drawing's counts.
