@@ -58,11 +58,26 @@ bool AnyTranslucent(const std::vector<PaintedArea>& areas) {
                      [](const PaintedArea& painted) { return painted.alpha < 1; });
 }
 
-// The parts of the subject inside and outside the cutter (both normalised). False when the
-// library refuses a coordinate.
+double AreaOf(const FixedOutline& outline) {
+  double sum = 0;
+  for (const FixedContour& contour : outline) sum += ClipperLib::Area(contour);
+  return std::fabs(sum);
+}
+
+// A part cut from a subject that keeps all but this share of its area is the subject whole:
+// the library's output differs from its input by rounding only.
+constexpr double kWholeShare = 1e-12;
+
+// The parts of the subject inside and outside the cutter (both normalised); the part outside
+// only where some of it is inside. Most subjects whose bounds meet the cutter's lie wholly
+// outside or inside it, and then one operation tells. False when the library refuses a
+// coordinate.
 bool SplitByArea(const FixedOutline& subject, const FixedOutline& cutter, FixedOutline& inside,
                  FixedOutline& outside) {
-  return IntersectAreas(subject, cutter, inside) && SubtractAreas(subject, cutter, outside);
+  outside.clear();
+  if (!IntersectAreas(subject, cutter, inside)) return false;
+  if (inside.empty() || AreaOf(inside) >= AreaOf(subject) * (1 - kWholeShare)) return true;
+  return SubtractAreas(subject, cutter, outside);
 }
 
 // The picture so far: pieces in painter's order and the grid that finds those under an area.
@@ -124,7 +139,11 @@ class Canvas {
   bool PaintTranslucent(FixedOutline area, const StraightColour& source, bool approximated,
                         const StraightColour& below) {
     std::vector<Piece> added;
-    std::vector<const FixedOutline*> opaqueAbove, under;
+    std::vector<std::size_t> opaqueAbove;
+    // The pieces under the area; what they leave of it lies over nothing. The pieces whole,
+    // not their parts the area covers: those meet only up to the library's rounding, and the
+    // slivers between them would count as lying over nothing.
+    std::vector<const FixedOutline*> under, hiding;
     std::vector<std::pair<std::size_t, FixedOutline>> kept;
     bool cutAll = true;
     FixedOutline inside, outside, shown;
@@ -136,13 +155,21 @@ class Canvas {
         continue;
       }
       if (inside.empty()) continue;
-      under.push_back(&piece.area);
-      const FixedOutline* part = &inside;
-      if (!opaqueAbove.empty() && CutAwayCoveredArea(inside, opaqueAbove, shown)) part = &shown;
-      if (!part->empty())
-        added.push_back(Piece{std::move(*part), CompositeOver(source, piece.colour),
+      const FixedBox box = BoundingBox(inside);
+      hiding.clear();
+      for (std::size_t above : opaqueAbove)
+        if (Overlap(grid_.BoxAt(above), box)) hiding.push_back(&pieces_[above].area);
+      // Should the library refuse, the part is drawn whole: the opaque pieces above still
+      // hide what they cover of it.
+      if (hiding.empty() || !CutAwayCoveredArea(inside, hiding, shown)) {
+        cutAll = cutAll && hiding.empty();
+        shown.swap(inside);
+      }
+      if (!shown.empty())
+        added.push_back(Piece{std::move(shown), CompositeOver(source, piece.colour),
                               approximated || piece.approximatedColour, false});
-      if (piece.coversBelow) opaqueAbove.push_back(&piece.area);
+      under.push_back(&piece.area);
+      if (piece.coversBelow) opaqueAbove.push_back(index);
       kept.emplace_back(index, std::move(outside));
     }
     FixedOutline bare;
