@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "full_svg/elliptical_arc.h"
 
@@ -31,13 +32,40 @@ double DistanceFromLine(PointD p, PointD a, PointD b) {
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
 }
 
+// The first of the directions that is not zero: a cubic whose control point sits on its end
+// leaves in the direction of the next one.
+PointD FirstDirection(std::initializer_list<PointD> candidates) {
+  for (const PointD& candidate : candidates)
+    if (candidate.x != 0 || candidate.y != 0) return candidate;
+  return PointD{0, 0};
+}
+
+PointD Minus(PointD a, PointD b) {
+  return {a.x - b.x, a.y - b.y};
+}
+
 }  // namespace
 
 CurveFlattener::CurveFlattener(double tolerance)
     : tolerance_(std::max(tolerance, kSmallestTolerance)) {}
 
+void CurveFlattener::SetTangent(std::size_t point, PointD tangent, bool arriving) {
+  current_.tangentsIn.resize(current_.points.size());
+  current_.tangentsOut.resize(current_.points.size());
+  (arriving ? current_.tangentsIn : current_.tangentsOut)[point] = tangent;
+}
+
+// A sub-path's tangents, once it has any, are one a point.
+void CurveFlattener::PushCurrent() {
+  if (!current_.tangentsIn.empty()) {
+    current_.tangentsIn.resize(current_.points.size());
+    current_.tangentsOut.resize(current_.points.size());
+  }
+  subpaths_.push_back(std::move(current_));
+}
+
 void CurveFlattener::MoveTo(PointD to) {
-  if (current_.points.size() > 1) subpaths_.push_back(std::move(current_));
+  if (current_.points.size() > 1) PushCurrent();
   current_ = Subpath{};
   current_.points.push_back(to);
   currentPoint_ = subpathStart_ = to;
@@ -70,7 +98,13 @@ void CurveFlattener::QuadraticTo(PointD control, PointD to) {
 
 void CurveFlattener::CubicTo(PointD control1, PointD control2, PointD to) {
   BeginIfNeeded();
-  FlattenCubic(currentPoint_, control1, control2, to, 0);
+  const PointD from = currentPoint_;
+  SetTangent(current_.points.size() - 1,
+             FirstDirection({Minus(control1, from), Minus(control2, from), Minus(to, from)}),
+             false);
+  FlattenCubic(from, control1, control2, to, 0);
+  SetTangent(current_.points.size() - 1,
+             FirstDirection({Minus(to, control2), Minus(to, control1), Minus(to, from)}), true);
 }
 
 // The curve stays inside the hull of its control points and within three quarters of their
@@ -114,6 +148,13 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
   const int edges =
       std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, double(kMaxArcEdges))) : 1;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+  // The ellipse's derivative at an angle, turned by the rotation, in the sweep's sense.
+  const auto tangentAt = [&](double angle) {
+    const double sense = sweepAngle < 0 ? -1 : 1;
+    const double dx = -rx * std::sin(angle) * sense, dy = ry * std::cos(angle) * sense;
+    return PointD{dx * cosPhi - dy * sinPhi, dx * sinPhi + dy * cosPhi};
+  };
+  SetTangent(current_.points.size() - 1, tangentAt(theta1), false);
   for (int i = 1; i < edges; ++i) {
     const double angle = theta1 + sweepAngle * i / edges;
     const double ex = rx * std::cos(angle), ey = ry * std::sin(angle);
@@ -121,19 +162,20 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
   }
   // The end point exactly as written, so that sub-paths close where the data says.
   AddPoint(to);
+  SetTangent(current_.points.size() - 1, tangentAt(theta1 + sweepAngle), true);
 }
 
 void CurveFlattener::Close() {
   if (current_.points.empty()) return;
   current_.closed = true;
   // Even a lone point closed by Z is kept: a round or square cap draws it as a dot.
-  subpaths_.push_back(std::move(current_));
+  PushCurrent();
   current_ = Subpath{};
   currentPoint_ = subpathStart_;
 }
 
 SubpathList CurveFlattener::TakeSubpaths() {
-  if (current_.points.size() > 1) subpaths_.push_back(std::move(current_));
+  if (current_.points.size() > 1) PushCurrent();
   current_ = Subpath{};
   return std::move(subpaths_);
 }

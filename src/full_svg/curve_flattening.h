@@ -27,6 +27,9 @@ class CurveFlattener : public PathEvents {
   void BeginIfNeeded();
   void AddPoint(PointD point);
   void FlattenCubic(PointD start, PointD control1, PointD control2, PointD end, int depth);
+  // The tangent of a curve at the current sub-path's point (leaving it, or arriving there).
+  void SetTangent(std::size_t point, PointD tangent, bool arriving);
+  void PushCurrent();
 
   double tolerance_;
   SubpathList subpaths_;

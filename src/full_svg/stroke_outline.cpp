@@ -124,8 +124,10 @@ class PieceBuilder {
       if (step < segments && smooth[vertex]) continue;
       AddBandAlong(points, directions, (start + bandStep) % count, step - bandStep);
       if (run.closed || step < segments) {
-        AddJoin(points[vertex], directions[(vertex + segments - 1) % segments],
-                directions[vertex % segments]);
+        const PointD in = directions[(vertex + segments - 1) % segments];
+        const PointD out = directions[vertex % segments];
+        AddJoin(points[vertex], in, out, TangentOr(run.tangentsIn, vertex, in),
+                TangentOr(run.tangentsOut, vertex, out));
       }
       bandStep = step;
     }
@@ -203,9 +205,20 @@ class PieceBuilder {
     pieces_.push_back(std::move(band));
   }
 
+  // The unit tangent a curve gives the point, or the edge's direction where none does.
+  static PointD TangentOr(const std::vector<PointD>& tangents, std::size_t point, PointD edge) {
+    if (tangents.empty()) return edge;
+    const PointD tangent = tangents[point];
+    const double length = std::hypot(tangent.x, tangent.y);
+    if (!(length > 0) || !std::isfinite(length)) return edge;
+    return Times(tangent, 1 / length);
+  }
+
   // The join fills the notch the two segments' rectangles leave on the outer side of the
-  // turn; the inner side is covered by the rectangles themselves.
-  void AddJoin(PointD at, PointD in, PointD out) {
+  // turn; the inner side is covered by the rectangles themselves. Where curves meet, the
+  // miter and its limit follow the curves' tangents (tangentIn, tangentOut), as renderers
+  // have them: the last edges standing for a curve turn more sharply than it does.
+  void AddJoin(PointD at, PointD in, PointD out, PointD tangentIn, PointD tangentOut) {
     const double cross = Cross(in, out);
     const double dot = Dot(in, out);
     // The outer side is right of a left turn; a reversal (cross 0) has both sides outer,
@@ -225,16 +238,33 @@ class PieceBuilder {
       case LineJoin::kMiter:
       case LineJoin::kBevel:
         pieces_.push_back({at, Plus(at, first), Plus(at, second)});
-        // SVG's limit bounds the miter length over the stroke width, 1 / cos(turn / 2);
-        // squared, 2 / (1 + dot), which needs no trigonometry.
-        if (join_ == LineJoin::kMiter && 1 + dot > 0 &&
-            2 / (1 + dot) <= miterLimit_ * miterLimit_) {
-          const PointD tip = Times(Plus(first, second), 1 / (1 + dot));
-          pieces_.push_back({Plus(at, first), Plus(at, tip), Plus(at, second)});
-        }
+        if (join_ == LineJoin::kMiter) AddMiter(at, first, second, side, tangentIn, tangentOut);
         return;
     }
   }
+
+  // The miter beyond the bevel between the edges' offsets first and second, its tip where the
+  // tangents' offsets meet. SVG's limit bounds the miter length over the stroke width,
+  // 1 / cos(turn / 2); squared, 2 / (1 + dot), which needs no trigonometry. Tangents that turn
+  // the other way than the edges have no miter on this side.
+  void AddMiter(PointD at, PointD first, PointD second, double side, PointD tangentIn,
+                PointD tangentOut) {
+    const double dot = Dot(tangentIn, tangentOut);
+    const double cross = Cross(tangentIn, tangentOut);
+    if (!(1 + dot > 0) || 2 / (1 + dot) > miterLimit_ * miterLimit_) return;
+    if (cross == 0 || (cross > 0) != (side < 0)) return;
+    const PointD tangentFirst = Times(LeftNormal(tangentIn), side * half_);
+    const PointD tangentSecond = Times(LeftNormal(tangentOut), side * half_);
+    const PointD tip = Times(Plus(tangentFirst, tangentSecond), 1 / (1 + dot));
+    Piece miter{Plus(at, first)};
+    if (!SameDirection(first, tangentFirst)) miter.push_back(Plus(at, tangentFirst));
+    miter.push_back(Plus(at, tip));
+    if (!SameDirection(second, tangentSecond)) miter.push_back(Plus(at, tangentSecond));
+    miter.push_back(Plus(at, second));
+    pieces_.push_back(std::move(miter));
+  }
+
+  static bool SameDirection(PointD a, PointD b) { return a.x == b.x && a.y == b.y; }
 
   // The cap beyond an end, outward pointing away from the run.
   void AddCap(PointD at, PointD outward) {

@@ -26,6 +26,7 @@ struct MeasuredPath {
   std::vector<PointD> points;
   std::vector<double> distances;
   bool closed = false;
+  std::vector<PointD> tangentsIn, tangentsOut;  // as the sub-path's, repeated points merged
 
   std::size_t SegmentCount() const { return distances.size() - 1; }
   PointD SegmentEnd(std::size_t segment) const {
@@ -37,9 +38,27 @@ struct MeasuredPath {
 MeasuredPath Measure(const Subpath& subpath) {
   MeasuredPath path;
   path.closed = subpath.closed;
-  for (const PointD& point : subpath.points) AppendDistinct(path.points, point);
+  const bool curved = !subpath.tangentsIn.empty();
+  for (std::size_t i = 0; i < subpath.points.size(); ++i) {
+    const std::size_t before = path.points.size();
+    AppendDistinct(path.points, subpath.points[i]);
+    if (!curved) continue;
+    // A repeated point leaves by what leaves the last of its copies.
+    if (path.points.size() > before) {
+      path.tangentsIn.push_back(subpath.tangentsIn[i]);
+      path.tangentsOut.push_back(subpath.tangentsOut[i]);
+    } else {
+      path.tangentsOut.back() = subpath.tangentsOut[i];
+    }
+  }
   if (path.closed && path.points.size() > 1 && SamePoint(path.points.back(), path.points[0])) {
     path.points.pop_back();
+    // The start is arrived at by what arrived at the end.
+    if (curved) {
+      path.tangentsIn.front() = path.tangentsIn.back();
+      path.tangentsIn.pop_back();
+      path.tangentsOut.pop_back();
+    }
   }
   if (path.points.empty()) return path;
   path.distances.push_back(0);
@@ -163,6 +182,8 @@ void AppendSolidRun(const Subpath& subpath, StrokeRuns& runs) {
                                    : Direction(path.points[last - 1], path.points[last]);
   }
   run.points = std::move(path.points);
+  run.tangentsIn = std::move(path.tangentsIn);
+  run.tangentsOut = std::move(path.tangentsOut);
   runs.push_back(std::move(run));
 }
 

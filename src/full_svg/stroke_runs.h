@@ -18,6 +18,8 @@ struct StrokeRun {
   // sub-path, since a dash may be too short to give its own direction.
   PointD startDirection{1, 0};
   PointD endDirection{1, 0};
+  // The curves' tangents at the points, as Subpath has them (empty: joins by the edges).
+  std::vector<PointD> tangentsIn{}, tangentsOut{};
 };
 
 using StrokeRuns = std::vector<StrokeRun>;

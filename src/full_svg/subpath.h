@@ -12,6 +12,10 @@ namespace korvane {
 struct Subpath {
   std::vector<PointD> points;
   bool closed = false;
+  // The curve's own tangent at a point where a curve arrives or leaves (of any length); zero
+  // where a straight edge does. Both empty for a sub-path without curves, else one a point.
+  // Joins between curves turn by these, not by the last edges that stand for the curves.
+  std::vector<PointD> tangentsIn{}, tangentsOut{};
 };
 
 using SubpathList = std::vector<Subpath>;

@@ -550,6 +550,32 @@ TEST(FullSvgReading, FiltersAreCountedFromEveryDeclaration) {
   }
 }
 
+// A pointed arch: two arcs of radius 10 meet at its apex turning by 60 degrees, a miter of
+// 1 / cos(30°) ≈ 1.155 stroke widths. The last edges standing for the arcs turn more sharply,
+// beyond the limit of 1.16; the curves' own tangents keep the miter, as renderers draw it.
+TEST(FullSvgReading, MiterJoinsBetweenCurvesFollowTheirTangents) {
+  const double apexY = 10 - std::sqrt(75.0);
+  const struct {
+    const char* join;
+    double top;
+  } cases[] = {
+      {"miter", apexY - 2 / std::sqrt(3.0)},
+      // Bevelled across the last edges' ends, a little below the tangents' bevel.
+      {"bevel", apexY - std::sqrt(3.0) / 2},
+  };
+  for (const auto& c : cases) {
+    Reading reading;
+    Read(Document("<path d='M0 10A10 10 0 0 1 5 " + std::to_string(apexY) +
+                      "A10 10 0 0 1 10 10' fill='none' stroke='#000' stroke-width='2' "
+                      "stroke-miterlimit='1.16' stroke-linejoin='" +
+                      c.join + "'/>",
+                  "viewBox='0 0 20 20'"),
+         reading, 0.01);
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << c.join;
+    EXPECT_NEAR(Bounds(reading.drawing.shapes[0].outline).minY, c.top, 0.03) << c.join;
+  }
+}
+
 TEST(FullSvgReading, ShapesComeInDocumentOrderWithTheirOwnColours) {
   Reading reading;
   Read(Document("<rect width='1' height='1' fill='#ff0000'/>"
