@@ -120,6 +120,10 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
                                                               : NormaliseLineEnds(documentText);
     parserText.append(kParserPadding, '\0');
   }
+  // Character data as written: the reader would otherwise trim and join the spaces of every
+  // text node, and text lays out its spaces itself (xml:space, white-space). It keeps the
+  // same nodes either way, so this costs nothing.
+  TiXmlBase::SetCondenseWhiteSpace(false);
   TiXmlDocument document;
   document.Parse(inPlace ? documentText.c_str() : parserText.c_str(), nullptr,
                  TIXML_DEFAULT_ENCODING);

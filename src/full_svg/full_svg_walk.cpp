@@ -36,7 +36,7 @@ bool IsReferencedOnly(const std::string& name) {
 // What the mesh cannot show, with what the user can do about it.
 const char* UndrawablePhrase(const std::string& name) {
   // flowRoot is the flowed text of drawing programs, which renderers draw as text too.
-  if (name == "text" || name == "flowRoot") return "text elements (convert text to paths)";
+  if (name == "flowRoot") return "flowRoot elements (convert flowed text to text or paths)";
   if (name == "image") return "image elements (trace images as paths)";
   if (name == "foreignObject") return "foreignObject elements (not SVG drawing)";
   if (name == "video" || name == "audio" || name == "canvas" || name == "iframe")
@@ -119,7 +119,7 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   const ComputedStyle style = styles_.Compute(element, parentStyle, parent.viewport);
   if (!style.displayed) return;
   if (const char* phrase = UndrawablePhrase(name)) {
-    if (!clipMode_ || name == "text") ++rejections[phrase];
+    if (!clipMode_) ++rejections[phrase];
     return;
   }
   if (parent.depth >= kMaxWalkDepth) {
@@ -161,6 +161,7 @@ void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& 
   if (name == "use") return DrawUse(element, style, placement);
   if (name == "svg") return DrawViewport(element, style, placement, &element);
   if (name == "path" || IsBasicShape(name)) return DrawShape(element, style, placement);
+  if (name == "text") return DrawText(element, style, placement);
 }
 
 void FullSvgWalk::DrawChildren(const TiXmlElement& element, const ComputedStyle& style,

@@ -16,6 +16,7 @@
 #include "full_svg/marker_vertices.h"
 #include "full_svg/style.h"
 #include "full_svg/subpath.h"
+#include "full_svg/text_fonts.h"
 
 class TiXmlElement;
 
@@ -85,6 +86,8 @@ class FullSvgWalk {
                 const ComputedStyle& style, const Placement& placement);
   void DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
                   const ComputedStyle& style, const Placement& placement);
+  void DrawText(const TiXmlElement& element, const ComputedStyle& style,
+                const Placement& placement);
   void AddArea(FixedOutline area, const Paint& paint, double opacity);
   // walk_gradients.cpp: the area in the bands of the paint's gradient, which the geometry's
   // box in user space places; opacity is all but the paint's own.
@@ -156,6 +159,7 @@ class FullSvgWalk {
   ViewportSize rootViewport_;
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
   double markerElementsDrawn_ = 0;
+  FontLibrary fonts_;
 };
 
 }  // namespace korvane

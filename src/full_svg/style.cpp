@@ -123,13 +123,15 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
   DeclarationBlock styleAttribute;
   std::vector<CascadedValue> values;
   cascade.Collect(element, styleAttribute, values);
-  // font-size first, then color: em lengths, currentColor and the fallbacks after paint
-  // references depend on them.
-  for (const StyleProperty first : {StyleProperty::kFontSize, StyleProperty::kColor})
+  // font-size first (a font shorthand sets it too), then color: em lengths, currentColor and
+  // the fallbacks after paint references depend on them.
+  for (const StyleProperty first :
+       {StyleProperty::kFont, StyleProperty::kFontSize, StyleProperty::kColor})
     for (const CascadedValue& value : values)
       if (value.property == first) ApplyValue(value.property, value.value, parent, viewport, style);
   for (const CascadedValue& value : values)
-    if (value.property != StyleProperty::kColor && value.property != StyleProperty::kFontSize)
+    if (value.property != StyleProperty::kColor && value.property != StyleProperty::kFontSize &&
+        value.property != StyleProperty::kFont)
       ApplyValue(value.property, value.value, parent, viewport, style);
   FollowCurrentColour(style.fill, style);
   FollowCurrentColour(style.stroke, style);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "full_svg/affine.h"
+#include "full_svg/text_style.h"
 
 class TiXmlElement;
 
@@ -69,6 +70,7 @@ struct ComputedStyle {
   // The marker references ("url(#m)") of path, line, polyline and polygon; empty for none.
   std::string markerStart, markerMid, markerEnd;
   PaintOrder paintOrder = kNormalPaintOrder;
+  TextStyle text;  // the font and the layout of text, inherited but for the parts it says
   // Not inherited.
   bool displayed = true;  // display:none draws neither the element nor its children
   double opacity = 1;

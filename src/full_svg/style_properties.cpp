@@ -9,6 +9,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/style_text.h"
 #include "full_svg/style_values.h"
+#include "full_svg/text_properties.h"
 #include "full_svg/transform_list.h"
 
 namespace korvane {
@@ -279,6 +280,31 @@ constexpr PropertyRow kRows[] = {
      Copy<&S::filtered>},
     {"font-size", P::kFontSize, true, "medium", PercentageBase::kParentFontSize,
      Read<&S::fontSize, ReadFontSize>, Copy<&S::fontSize>},
+    {"font-family", P::kFontFamily, true, "serif", kNone, ReadFontFamily, CopyFontFamily},
+    {"font-weight", P::kFontWeight, true, "normal", kNone, ReadFontWeight, CopyFontWeight},
+    {"font-style", P::kFontStyle, true, "normal", kNone, ReadFontStyle, CopyFontStyle},
+    {"font-stretch", P::kFontStretch, true, "normal", kNone, ReadFontStretch, CopyFontStretch},
+    {"font-variant", P::kFontVariant, true, "normal", kNone, ReadFontVariant, CopyFontVariant},
+    {"font-kerning", P::kFontKerning, true, "auto", kNone, ReadFontKerning, CopyFontKerning},
+    {"font-feature-settings", P::kFontFeatureSettings, true, "normal", kNone,
+     ReadFontFeatureSettings, CopyFontFeatureSettings},
+    {"font", P::kFont, true, "medium serif", PercentageBase::kParentFontSize, ReadFont, CopyFont},
+    {"text-anchor", P::kTextAnchor, true, "start", kNone, ReadTextAnchor, CopyTextAnchor},
+    {"letter-spacing", P::kLetterSpacing, true, "normal", kNone, ReadLetterSpacing,
+     CopyLetterSpacing},
+    {"word-spacing", P::kWordSpacing, true, "normal", kNone, ReadWordSpacing, CopyWordSpacing},
+    {"direction", P::kDirection, true, "ltr", kNone, ReadDirection, CopyDirection},
+    {"writing-mode", P::kWritingMode, true, "horizontal-tb", kNone, ReadWritingMode,
+     CopyWritingMode},
+    {"white-space", P::kWhiteSpace, true, "normal", kNone, ReadWhiteSpace, CopyWhiteSpace},
+    {"dominant-baseline", P::kDominantBaseline, true, "auto", kNone, ReadDominantBaseline,
+     CopyDominantBaseline},
+    {"alignment-baseline", P::kAlignmentBaseline, false, "auto", kNone, ReadAlignmentBaseline,
+     CopyAlignmentBaseline},
+    {"baseline-shift", P::kBaselineShift, false, "baseline", kNone, ReadBaselineShift,
+     CopyBaselineShift},
+    {"text-decoration", P::kTextDecoration, false, "none", kNone, ReadTextDecoration,
+     CopyTextDecoration},
 };
 
 constexpr bool RowsFollowTheEnum() {

@@ -17,7 +17,7 @@ TEST(FullSvgRun, SkippedAndApproximatedElementsAreSaidAndTheHostileStrokesEndThe
             "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
             "<rect width='50' height='50' fill='red' fill-opacity='0.5'/>"
             "<rect x='50' width='50' height='50' fill='rgba(0,0,255,0.5)'/>"
-            "<text>hello</text>"
+            "<image href='a.png' width='10' height='10'/>"
             "<path d='M0 0L100 100' stroke='blue' stroke-width='1e9'/>"
             "<path d='M0 0L100 100C0 50 50 0 10 10' stroke='blue' stroke-dasharray='1e-9 1e-9'/>"
             "<circle cx='50' cy='50' r='40' stroke='#000' stroke-width='1e12' fill='none'/>"
@@ -26,8 +26,8 @@ TEST(FullSvgRun, SkippedAndApproximatedElementsAreSaidAndTheHostileStrokesEndThe
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.standardError,
             "Korvane: " + svg +
-                ": 1 of 6 shape elements skipped (1 text elements (convert text "
-                "to paths))\nKorvane: " +
+                ": 1 of 6 shape elements skipped (1 image elements (trace images "
+                "as paths))\nKorvane: " +
                 svg +
                 ": drawn approximately (1 dashed strokes drawn solid (too many dashes), 2 "
                 "translucent areas over nothing drawn opaque)\n");

@@ -462,11 +462,11 @@ const NothingCase kNothingCases[] = {
     {"a symbol a use draws in no paint",
      "<symbol id='s'><rect width='10' height='10'/></symbol><use href='#s' fill='none'/>", nullptr},
     {"fill none", "<rect width='10' height='10' fill='none'/>", nullptr},
-    {"text", "<text x='0' y='10'>hello</text>", "text elements (convert text to paths)"},
+    {"text of blanks only", "<text x='0' y='10'> \n\t </text>", nullptr},
     {"flowed text",
      "<flowRoot><flowRegion><rect width='9' height='9'/></flowRegion>"
      "<flowPara>hello</flowPara></flowRoot>",
-     "text elements (convert text to paths)"},
+     "flowRoot elements (convert flowed text to text or paths)"},
     {"image", "<image href='a.png' width='10' height='10'/>",
      "image elements (trace images as paths)"},
     {"use of itself", "<use id='u' href='#u'/>", "use elements that refer to themselves"},

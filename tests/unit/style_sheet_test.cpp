@@ -39,7 +39,7 @@ TEST(ParseStyleSheet, HostileSheetsCostTheirLengthAndKeepWhatIsSound) {
       {"unterminated comment", sound + "/*" + Repeat("x{fill:red}", kMany), 1},
       {"many comments", Repeat("/**/", kMany) + sound, 1},
       {"an unterminated string ends at its line",
-       ".a{font-family:\"" + Repeat("x}", kMany) + "\n}" + sound, 1},
+       ".a{quotes:\"" + Repeat("x}", kMany) + "\n}" + sound, 1},
       {"a selector too long to match", Repeat("g ", kMany) + "rect{fill:red}" + sound, 1},
       {"very many rules", Repeat(".a,.b{fill:red}", kMany) + sound, 2 * kMany + 1},
       {"very many declarations", ".a{" + Repeat("fill:red;", kMany) + "}" + sound, 2},
@@ -56,7 +56,7 @@ TEST(ParseStyleSheet, HostileSheetsCostTheirLengthAndKeepWhatIsSound) {
 TEST(ParseDeclarations, NamesValuesAndImportance) {
   DeclarationBlock block;
   ParseDeclarations(
-      " FILL : red ; stroke:url( '#a;b' ) blue!important; font:12px x; opacity:; :red; ;"
+      " FILL : red ; stroke:url( '#a;b' ) blue!important; cursor:12px x; opacity:; :red; ;"
       "stroke-width:2 ! important",
       block);
   ASSERT_EQ(block.size(), 3u);

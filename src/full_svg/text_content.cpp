@@ -1,0 +1,268 @@
+#include "full_svg/text_content.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "full_svg/element_index.h"
+#include "full_svg/svg_values.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+const char* HrefOf(const TiXmlElement& element) {
+  const char* reference = element.Attribute("href");
+  return reference != nullptr ? reference : element.Attribute("xlink:href");
+}
+
+// The character data of an element and all its descendants, as tref takes it.
+void AppendAllText(const TiXmlNode& node, std::string& text) {
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
+    if (const TiXmlText* part = child->ToText())
+      text += part->ValueStr();
+    else if (child->ToElement() != nullptr)
+      AppendAllText(*child, text);
+  }
+}
+
+TextSpanStyle SpanStyleOf(const TextSource& source) {
+  const TextStyle& text = source.style.text;
+  TextSpanStyle span;
+  span.font = text.font;
+  span.fontSize = source.style.fontSize;
+  span.letterSpacing = text.letterSpacing;
+  span.wordSpacing = text.wordSpacing;
+  span.anchor = text.anchor;
+  span.rightToLeft = text.rightToLeft;
+  span.baselineShift = source.baselineShift;
+  span.kerning = text.kerning;
+  span.smallCaps = text.smallCaps;
+  span.features = text.featureSettings;
+  return span;
+}
+
+// Values of a list of lengths or numbers, separated by blanks or commas; an unreadable value
+// ends the list, as renderers read up to it.
+std::vector<double> ReadList(const char* text, LengthAxis axis, const ViewportSize& viewport,
+                             bool plainNumbers) {
+  std::vector<double> values;
+  if (text == nullptr) return values;
+  std::string rest(text);
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    start = rest.find_first_not_of(" \t\n\r,", start);
+    if (start == std::string::npos) break;
+    std::size_t end = rest.find_first_of(" \t\n\r,", start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string item = rest.substr(start, end - start);
+    double value = 0;
+    const bool read = plainNumbers ? ParseNumber(item.c_str(), value)
+                                   : ParseLength(item.c_str(), axis, viewport, value);
+    if (!read) break;
+    values.push_back(value);
+    start = end;
+  }
+  return values;
+}
+
+class Collector {
+ public:
+  Collector(const StyleResolver& styles, const ElementIndex& index, const ViewportSize& viewport)
+      : styles_(styles), index_(index), viewport_(viewport) {}
+
+  CollectedText Collect(const TiXmlElement& text, const ComputedStyle& style);
+
+ private:
+  void AddSource(const TiXmlElement& element, const ComputedStyle& style, double parentShift,
+                 bool preserve);
+  void AddCharacters(const std::string& text, bool preserve);
+  void ApplyPositions();
+
+  const StyleResolver& styles_;
+  const ElementIndex& index_;
+  const ViewportSize& viewport_;
+  CollectedText result_;
+  std::size_t currentSource_ = 0;
+  // A collapsible space was the last character kept: the next one joins it.
+  bool afterSpace_ = true;
+  int depth_ = 0;
+};
+
+bool PreservesSpace(const TiXmlElement& element, const ComputedStyle& style, bool inherited) {
+  if (style.text.whiteSpaceSet)
+    return style.text.whiteSpace != WhiteSpace::kNormal &&
+           style.text.whiteSpace != WhiteSpace::kNoWrap &&
+           style.text.whiteSpace != WhiteSpace::kPreLine;
+  if (const char* space = element.Attribute("xml:space"))
+    return std::strcmp(space, "preserve") == 0;
+  return inherited;
+}
+
+// As xml:space="default" asks (and white-space: normal, which turns line feeds into spaces
+// rather than removing them): tabs become spaces, runs of spaces one space; preserve keeps
+// every space and turns line feeds and tabs into spaces.
+void Collector::AddCharacters(const std::string& text, bool preserve) {
+  const TextSource& source = result_.sources[currentSource_];
+  const bool feedsAreSpaces = source.style.text.whiteSpaceSet;
+  for (char32_t code : DecodeUtf8(text)) {
+    if (code == U'\n' || code == U'\r') {
+      if (!preserve && !feedsAreSpaces) continue;
+      code = U' ';
+    }
+    if (code == U'\t') code = U' ';
+    if (!preserve && code == U' ') {
+      if (afterSpace_) continue;
+      afterSpace_ = true;
+    } else {
+      afterSpace_ = false;
+    }
+    TextCharacter character;
+    character.code = code;
+    character.span = currentSource_;
+    result_.content.characters.push_back(character);
+  }
+}
+
+// Elements nested this deep in one text are not read further: the document's own nesting
+// bound holds them, but a text needs no more.
+constexpr int kMaxTextDepth = 256;
+
+void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& style,
+                          double parentShift, bool preserve) {
+  const std::size_t index = result_.sources.size();
+  TextSource source;
+  source.element = &element;
+  source.style = style;
+  source.firstCharacter = result_.content.characters.size();
+  source.baselineShift = parentShift + style.text.baselineShift;
+  result_.sources.push_back(source);
+  preserve = PreservesSpace(element, style, preserve);
+  const std::size_t outerSource = currentSource_;
+  currentSource_ = index;
+  if (element.ValueStr() == "tref") {
+    if (const char* href = HrefOf(element)) {
+      if (const TiXmlElement* referenced = index_.Find(href)) {
+        std::string text;
+        AppendAllText(*referenced, text);
+        AddCharacters(text, preserve);
+      }
+    }
+  } else {
+    for (const TiXmlNode* child = element.FirstChild(); child != nullptr;
+         child = child->NextSibling()) {
+      if (const TiXmlText* part = child->ToText()) {
+        currentSource_ = index;
+        AddCharacters(part->ValueStr(), preserve);
+        continue;
+      }
+      const TiXmlElement* inner = child->ToElement();
+      if (inner == nullptr) continue;
+      const std::string& name = inner->ValueStr();
+      if (name == "textPath")
+        ++result_.skipped["textPath elements (convert text on a path to paths)"];
+      if (name != "tspan" && name != "a" && name != "tref") continue;
+      if (depth_ >= kMaxTextDepth) continue;
+      const ComputedStyle innerStyle = styles_.Compute(*inner, style, viewport_);
+      if (!innerStyle.displayed) continue;
+      ++depth_;
+      AddSource(*inner, innerStyle, source.baselineShift, preserve);
+      --depth_;
+    }
+  }
+  currentSource_ = outerSource;
+  result_.sources[index].endCharacter = result_.content.characters.size();
+}
+
+// Outer elements first, so that a tspan's own values win over its text's for its characters.
+void Collector::ApplyPositions() {
+  auto& characters = result_.content.characters;
+  for (const TextSource& source : result_.sources) {
+    const TiXmlElement& element = *source.element;
+    const std::size_t first = source.firstCharacter, count = source.endCharacter - first;
+    if (count == 0) continue;
+    // em in the lists is of the element's own font size.
+    ViewportSize lengths = viewport_;
+    lengths.fontSize = source.style.fontSize;
+    const auto give = [&](const char* name, LengthAxis axis,
+                          std::optional<double> TextCharacter::*field) {
+      const std::vector<double> values = ReadList(element.Attribute(name), axis, viewport_, false);
+      for (std::size_t i = 0; i < values.size() && i < count; ++i)
+        characters[first + i].*field = values[i];
+    };
+    give("x", LengthAxis::kWidth, &TextCharacter::x);
+    give("y", LengthAxis::kHeight, &TextCharacter::y);
+    give("dx", LengthAxis::kWidth, &TextCharacter::dx);
+    give("dy", LengthAxis::kHeight, &TextCharacter::dy);
+    // The last rotation goes on for the rest of the element's characters.
+    const std::vector<double> rotations =
+        ReadList(element.Attribute("rotate"), LengthAxis::kOther, lengths, true);
+    if (!rotations.empty())
+      for (std::size_t i = 0; i < count; ++i)
+        characters[first + i].rotate = rotations[std::min(i, rotations.size() - 1)];
+  }
+}
+
+CollectedText Collector::Collect(const TiXmlElement& text, const ComputedStyle& style) {
+  AddSource(text, style, 0, false);
+  // A trailing collapsible space is removed with the leading ones.
+  auto& characters = result_.content.characters;
+  if (!characters.empty() && characters.back().code == U' ' && afterSpace_) {
+    const std::size_t removed = characters.size() - 1;
+    characters.pop_back();
+    for (TextSource& source : result_.sources) {
+      source.firstCharacter = std::min(source.firstCharacter, removed);
+      source.endCharacter = std::min(source.endCharacter, removed);
+    }
+  }
+  ApplyPositions();
+  for (const TextSource& source : result_.sources)
+    result_.content.spans.push_back(SpanStyleOf(source));
+  return std::move(result_);
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(const std::string& text) {
+  std::u32string codes;
+  codes.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80         ? 1
+                 : (lead >> 5) == 6  ? 2
+                 : (lead >> 4) == 14 ? 3
+                 : (lead >> 3) == 30 ? 4
+                                     : 0;
+    if (length == 0 || i + length > text.size()) {
+      codes.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next >> 6) != 2) valid = false;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      codes.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    codes.push_back(code);
+    i += length;
+  }
+  return codes;
+}
+
+CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
+                                 const StyleResolver& styles, const ElementIndex& index,
+                                 const ViewportSize& viewport) {
+  return Collector(styles, index, viewport).Collect(text, style);
+}
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+// The characters of a text element as SVG addresses them: the character data of the text and
+// of its tspan, a and tref elements in document order, white space handled as xml:space and
+// white-space ask, and the x, y, dx, dy and rotate lists given to the characters they name.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "full_svg/style.h"
+#include "full_svg/text_layout.h"
+
+class TiXmlElement;
+
+namespace korvane {
+
+class ElementIndex;
+class StyleResolver;
+
+// An element that holds characters, with its computed style.
+struct TextSource {
+  const TiXmlElement* element = nullptr;
+  ComputedStyle style;
+  std::size_t firstCharacter = 0, endCharacter = 0;
+  double baselineShift = 0;  // its own and its ancestors', upwards
+};
+
+struct CollectedText {
+  std::vector<TextSource> sources;  // sources[i] styles TextContent::spans[i]
+  TextContent content;
+  // Elements inside the text that draw nothing, by why.
+  std::map<std::string, int> skipped;
+};
+
+// The whole content of `text` (its style already computed), lengths against `viewport`.
+CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
+                                 const StyleResolver& styles, const ElementIndex& index,
+                                 const ViewportSize& viewport);
+
+// UTF-8 to code points; a byte that starts no valid sequence is U+FFFD.
+std::u32string DecodeUtf8(const std::string& text);
+
+}  // namespace korvane

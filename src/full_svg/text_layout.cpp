@@ -1,0 +1,168 @@
+#include "full_svg/text_layout.h"
+
+#include <hb.h>
+
+#include <cmath>
+#include <map>
+
+#include "full_svg/text_shaping.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The characters of one chunk that one face shapes with one set of features.
+struct Run {
+  std::size_t begin = 0, end = 0;
+  FontFace* face = nullptr;
+};
+
+bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
+  return a.fontSize == b.fontSize && a.kerning == b.kerning && a.smallCaps == b.smallCaps &&
+         a.features == b.features && (a.letterSpacing == 0) == (b.letterSpacing == 0);
+}
+
+class ChunkLayout {
+ public:
+  ChunkLayout(const TextContent& content, FontLibrary& fonts, TextLayout& layout)
+      : content_(content), fonts_(fonts), layout_(layout) {}
+
+  // Lays out characters [begin, end) from the pen, which it leaves after the last advance.
+  void LayOut(std::size_t begin, std::size_t end, PointD& pen);
+
+ private:
+  std::vector<Run> FindRuns(std::size_t begin, std::size_t end);
+  FontFace* FaceOf(const TextCharacter& character);
+  void Place(const Run& run, PointD& pen);
+
+  const TextContent& content_;
+  FontLibrary& fonts_;
+  TextLayout& layout_;
+  std::map<std::size_t, FontChoice*> choices_;
+};
+
+FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
+  auto found = choices_.find(character.span);
+  if (found == choices_.end())
+    found =
+        choices_.emplace(character.span, fonts_.Choose(content_.spans[character.span].font)).first;
+  FontChoice* choice = found->second;
+  if (choice == nullptr) return nullptr;
+  if (FontFace* face = choice->FaceFor(character.code)) return face;
+  // Format and control characters draw nothing in any font; others are counted as missing.
+  if (character.code >= 0x20) ++layout_.missingCharacters;
+  return choice->Primary();
+}
+
+std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
+  std::vector<Run> runs;
+  for (std::size_t i = begin; i < end; ++i) {
+    const TextCharacter& character = content_.characters[i];
+    // A font size of zero draws nothing and takes no room.
+    if (!(content_.spans[character.span].fontSize > 0)) continue;
+    FontFace* face = FaceOf(character);
+    if (face == nullptr) continue;
+    if (!runs.empty() && runs.back().end == i && runs.back().face == face &&
+        SameShaping(content_.spans[content_.characters[runs.back().begin].span],
+                    content_.spans[character.span])) {
+      runs.back().end = i + 1;
+      continue;
+    }
+    runs.push_back(Run{i, i + 1, face});
+  }
+  return runs;
+}
+
+// Each cluster takes the dx, dy and rotate of its first character (those of the others move
+// the pen too); letter-spacing and word-spacing follow every character.
+void ChunkLayout::Place(const Run& run, PointD& pen) {
+  const TextSpanStyle& runStyle = content_.spans[content_.characters[run.begin].span];
+  const std::vector<ShapedGlyph> shaped =
+      ShapeRun(*run.face, content_.characters, run.begin, run.end, runStyle);
+  const double scale = runStyle.fontSize / run.face->UnitsPerEm();
+  for (std::size_t g = 0; g < shaped.size(); ++g) {
+    const ShapedGlyph& glyph = shaped[g];
+    const bool clusterStart = g == 0 || shaped[g - 1].character != glyph.character;
+    const bool clusterEnd = g + 1 == shaped.size() || shaped[g + 1].character != glyph.character;
+    const std::size_t clusterEndCharacter = glyph.clusterEnd;
+    if (clusterStart) {
+      for (std::size_t c = glyph.character; c < clusterEndCharacter; ++c) {
+        const TextCharacter& character = content_.characters[c];
+        pen.x += character.dx.value_or(0);
+        pen.y += character.dy.value_or(0);
+      }
+    }
+    const TextCharacter& first = content_.characters[glyph.character];
+    const TextSpanStyle& style = content_.spans[first.span];
+    PlacedGlyph placed;
+    placed.face = run.face;
+    placed.glyph = glyph.glyph;
+    placed.span = first.span;
+    placed.character = glyph.character;
+    placed.scale = scale;
+    placed.rotation = first.rotate.value_or(0);
+    const double angle = placed.rotation * kPi / 180;
+    const double offsetX = glyph.xOffset * scale, offsetY = -glyph.yOffset * scale;
+    placed.origin = {
+        pen.x + offsetX * std::cos(angle) - offsetY * std::sin(angle),
+        pen.y - style.baselineShift + offsetX * std::sin(angle) + offsetY * std::cos(angle)};
+    placed.advance = glyph.xAdvance * scale;
+    pen.x += placed.advance;
+    if (clusterEnd) {
+      for (std::size_t c = glyph.character; c < clusterEndCharacter; ++c) {
+        const TextCharacter& character = content_.characters[c];
+        const TextSpanStyle& spacing = content_.spans[character.span];
+        pen.x += spacing.letterSpacing;
+        if (character.code == U' ') pen.x += spacing.wordSpacing;
+      }
+    }
+    if (glyph.glyph != 0) layout_.glyphs.push_back(placed);
+  }
+}
+
+void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
+  const std::size_t firstGlyph = layout_.glyphs.size();
+  const TextSpanStyle& chunkStyle = content_.spans[content_.characters[begin].span];
+  const double start = pen.x;
+  for (const Run& run : FindRuns(begin, end)) Place(run, pen);
+  const double width = pen.x - start;
+  TextAnchor anchor = chunkStyle.anchor;
+  if (chunkStyle.rightToLeft && anchor != TextAnchor::kMiddle)
+    anchor = anchor == TextAnchor::kStart ? TextAnchor::kEnd : TextAnchor::kStart;
+  double shift = 0;
+  if (anchor == TextAnchor::kMiddle) shift = -width / 2;
+  if (anchor == TextAnchor::kEnd) shift = -width;
+  if (shift == 0) return;
+  for (std::size_t g = firstGlyph; g < layout_.glyphs.size(); ++g)
+    layout_.glyphs[g].origin.x += shift;
+  pen.x += shift;
+}
+
+}  // namespace
+
+Affine PlacedGlyph::FontToUser() const {
+  const double angle = rotation * kPi / 180;
+  const double cosine = std::cos(angle) * scale, sine = std::sin(angle) * scale;
+  return Affine{cosine, sine, sine, -cosine, origin.x, origin.y};
+}
+
+TextLayout LayOutText(const TextContent& content, FontLibrary& fonts) {
+  TextLayout layout;
+  ChunkLayout chunks(content, fonts, layout);
+  PointD pen{0, 0};
+  const std::size_t count = content.characters.size();
+  std::size_t begin = 0;
+  while (begin < count) {
+    std::size_t end = begin + 1;
+    while (end < count && !content.characters[end].x && !content.characters[end].y) ++end;
+    if (content.characters[begin].x) pen.x = *content.characters[begin].x;
+    if (content.characters[begin].y) pen.y = *content.characters[begin].y;
+    chunks.LayOut(begin, end, pen);
+    begin = end;
+  }
+  return layout;
+}
+
+}  // namespace korvane

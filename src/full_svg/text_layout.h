@@ -1,0 +1,69 @@
+// Text laid out as SVG lays it out: characters in chunks that start at each absolute position,
+// each chunk shaped in its fonts, moved by dx, dy and rotate, and anchored; the glyphs come
+// out placed in the text element's user space.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/point_types.h"
+#include "full_svg/affine.h"
+#include "full_svg/text_fonts.h"
+
+namespace korvane {
+
+enum class TextAnchor { kStart, kMiddle, kEnd };
+
+// What the layout needs of the style of each element that holds characters.
+struct TextSpanStyle {
+  FontRequest font;
+  double fontSize = 16;  // user units
+  double letterSpacing = 0;
+  double wordSpacing = 0;
+  TextAnchor anchor = TextAnchor::kStart;
+  bool rightToLeft = false;  // direction: rtl
+  double baselineShift = 0;  // user units, upwards
+  bool kerning = true;
+  bool smallCaps = false;
+  std::string features;  // font-feature-settings, as HarfBuzz reads them
+};
+
+// One addressable character in logical order, with what its elements' position lists give it.
+struct TextCharacter {
+  char32_t code = 0;
+  std::size_t span = 0;  // index into TextContent::spans
+  std::optional<double> x, y, dx, dy, rotate;
+};
+
+struct TextContent {
+  std::vector<TextSpanStyle> spans;
+  std::vector<TextCharacter> characters;
+};
+
+// A glyph of one face placed in user space: font units scaled, y turned downwards, rotated
+// about its origin on the baseline.
+struct PlacedGlyph {
+  FontFace* face = nullptr;
+  unsigned glyph = 0;
+  std::size_t span = 0;
+  std::size_t character = 0;  // the first character of its cluster
+  double scale = 1;           // user units per font unit
+  PointD origin;
+  double rotation = 0;  // degrees, clockwise as SVG turns
+  double advance = 0;   // user units along the line
+
+  Affine FontToUser() const;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  // Characters no installed font has: drawn as nothing, with the advance of the main font's
+  // missing-glyph box.
+  int missingCharacters = 0;
+};
+
+TextLayout LayOutText(const TextContent& content, FontLibrary& fonts);
+
+}  // namespace korvane

@@ -1,0 +1,167 @@
+#include "full_svg/text_properties.h"
+
+#include "full_svg/style_text.h"
+#include "full_svg/text_style.h"
+
+namespace korvane {
+
+bool ReadFontFamily(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseFontFamily(value, style.text.font.families);
+}
+void CopyFontFamily(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font.families = from.text.font.families;
+}
+
+bool ReadFontWeight(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  return ParseFontWeight(value, context.parent.text.font.weight, style.text.font.weight);
+}
+void CopyFontWeight(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font.weight = from.text.font.weight;
+}
+
+bool ReadFontStyle(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseFontStyle(value, style.text.font.slant);
+}
+void CopyFontStyle(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font.slant = from.text.font.slant;
+}
+
+bool ReadFontStretch(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseFontStretch(value, style.text.font.stretch);
+}
+void CopyFontStretch(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font.stretch = from.text.font.stretch;
+}
+
+// Of the variants only small capitals change which glyphs are drawn.
+bool ReadFontVariant(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  if (EqualsIgnoringCase(value, "normal") || EqualsIgnoringCase(value, "none"))
+    style.text.smallCaps = false;
+  else if (EqualsIgnoringCase(value, "small-caps"))
+    style.text.smallCaps = true;
+  else
+    return false;
+  return true;
+}
+void CopyFontVariant(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.smallCaps = from.text.smallCaps;
+}
+
+bool ReadFontKerning(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  if (EqualsIgnoringCase(value, "auto") || EqualsIgnoringCase(value, "normal"))
+    style.text.kerning = true;
+  else if (EqualsIgnoringCase(value, "none"))
+    style.text.kerning = false;
+  else
+    return false;
+  return true;
+}
+void CopyFontKerning(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.kerning = from.text.kerning;
+}
+
+bool ReadFontFeatureSettings(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  style.text.featureSettings = EqualsIgnoringCase(value, "normal") ? "" : std::string(value);
+  return true;
+}
+void CopyFontFeatureSettings(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.featureSettings = from.text.featureSettings;
+}
+
+// The shorthand's size is read as font-size reads it, against the parent's size.
+bool ReadFont(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  TextStyle text = style.text;
+  std::string size;
+  if (!ParseFontShorthand(value, context.parent.text.font.weight, text, size)) return false;
+  if (!PropertyRowOf(StyleProperty::kFontSize).parse(size, context, style)) return false;
+  style.text = text;
+  return true;
+}
+void CopyFont(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font = from.text.font;
+  to.fontSize = from.fontSize;
+  to.text.smallCaps = from.text.smallCaps;
+}
+
+bool ReadTextAnchor(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseTextAnchor(value, style.text.anchor);
+}
+void CopyTextAnchor(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.anchor = from.text.anchor;
+}
+
+// Spacing in em is of the element's own font size, which is computed before it.
+bool ReadLetterSpacing(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseSpacing(value, style.fontSize, style.text.letterSpacing);
+}
+void CopyLetterSpacing(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.letterSpacing = from.text.letterSpacing;
+}
+
+bool ReadWordSpacing(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseSpacing(value, style.fontSize, style.text.wordSpacing);
+}
+void CopyWordSpacing(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.wordSpacing = from.text.wordSpacing;
+}
+
+bool ReadDirection(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  if (EqualsIgnoringCase(value, "ltr"))
+    style.text.rightToLeft = false;
+  else if (EqualsIgnoringCase(value, "rtl"))
+    style.text.rightToLeft = true;
+  else
+    return false;
+  return true;
+}
+void CopyDirection(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.rightToLeft = from.text.rightToLeft;
+}
+
+bool ReadWritingMode(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseWritingMode(value, style.text.writingMode);
+}
+void CopyWritingMode(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.writingMode = from.text.writingMode;
+}
+
+bool ReadWhiteSpace(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  if (!ParseWhiteSpace(value, style.text.whiteSpace)) return false;
+  style.text.whiteSpaceSet = true;
+  return true;
+}
+void CopyWhiteSpace(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.whiteSpace = from.text.whiteSpace;
+  to.text.whiteSpaceSet = from.text.whiteSpaceSet;
+}
+
+bool ReadDominantBaseline(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseBaseline(value, style.text.dominantBaseline);
+}
+void CopyDominantBaseline(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.dominantBaseline = from.text.dominantBaseline;
+}
+
+bool ReadAlignmentBaseline(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseBaseline(value, style.text.alignmentBaseline);
+}
+void CopyAlignmentBaseline(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.alignmentBaseline = from.text.alignmentBaseline;
+}
+
+// Percentages are of the line height, which for SVG text is the font size.
+bool ReadBaselineShift(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseBaselineShift(value, style.fontSize, style.text.baselineShift);
+}
+void CopyBaselineShift(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.baselineShift = from.text.baselineShift;
+}
+
+bool ReadTextDecoration(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseTextDecoration(value, style.text.decoration);
+}
+void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.decoration = from.text.decoration;
+}
+
+}  // namespace korvane

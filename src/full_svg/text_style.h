@@ -1,0 +1,75 @@
+// The text properties of the full reading, computed per element: the font asked for, its size,
+// spacing, anchor, direction, decorations and baselines. The readers are false for a value
+// they cannot read, so that the declaration below it in the cascade applies.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "full_svg/text_fonts.h"
+#include "full_svg/text_layout.h"
+
+namespace korvane {
+
+enum class WhiteSpace { kNormal, kPre, kNoWrap, kPreWrap, kPreLine, kBreakSpaces };
+enum class WritingMode { kHorizontal, kVerticalRightToLeft, kVerticalLeftToRight };
+enum class Baseline {
+  kAuto,
+  kAlphabetic,
+  kMiddle,
+  kCentral,
+  kHanging,
+  kMathematical,
+  kIdeographic,
+  kTextTop,
+  kTextBottom,
+};
+
+// text-decoration lines.
+struct Decoration {
+  bool underline = false, overline = false, lineThrough = false;
+  bool Any() const { return underline || overline || lineThrough; }
+};
+
+struct TextStyle {
+  // Inherited.
+  FontRequest font{{"serif"}};
+  bool smallCaps = false;
+  bool kerning = true;
+  std::string featureSettings;
+  TextAnchor anchor = TextAnchor::kStart;
+  double letterSpacing = 0;
+  double wordSpacing = 0;
+  bool rightToLeft = false;
+  WritingMode writingMode = WritingMode::kHorizontal;
+  WhiteSpace whiteSpace = WhiteSpace::kNormal;
+  bool whiteSpaceSet = false;  // white-space given: it wins over xml:space
+  Baseline dominantBaseline = Baseline::kAuto;
+  // Not inherited: they belong to the element that sets them.
+  Baseline alignmentBaseline = Baseline::kAuto;
+  double baselineShift = 0;  // user units, upwards, added to the parent's
+  Decoration decoration;
+};
+
+// font-family: a comma-separated list of names, quoted or not.
+bool ParseFontFamily(std::string_view value, std::vector<std::string>& families);
+// font-weight: 1 to 1000, normal, bold, bolder and lighter from the parent's weight.
+bool ParseFontWeight(std::string_view value, int parentWeight, int& weight);
+bool ParseFontStyle(std::string_view value, FontSlant& slant);
+bool ParseFontStretch(std::string_view value, double& stretch);
+// The font shorthand: [style] [variant] [weight] [stretch] size[/line-height] family. All but
+// the size go into style; the size's text is left for the font-size reader.
+bool ParseFontShorthand(std::string_view value, int parentWeight, TextStyle& style,
+                        std::string& size);
+bool ParseTextAnchor(std::string_view value, TextAnchor& anchor);
+// letter-spacing and word-spacing: normal or a length (em of the element's font size).
+bool ParseSpacing(std::string_view value, double fontSize, double& spacing);
+bool ParseWritingMode(std::string_view value, WritingMode& mode);
+bool ParseWhiteSpace(std::string_view value, WhiteSpace& whiteSpace);
+bool ParseBaseline(std::string_view value, Baseline& baseline);
+// baseline-shift: baseline, sub, super, a length or a percentage of the font size.
+bool ParseBaselineShift(std::string_view value, double fontSize, double& shift);
+bool ParseTextDecoration(std::string_view value, Decoration& decoration);
+
+}  // namespace korvane

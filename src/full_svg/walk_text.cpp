@@ -1,0 +1,88 @@
+// Text elements: their characters laid out in the system's fonts, and the glyphs of each
+// element that holds characters filled and stroked like the outline of a shape.
+#include <tinyxml.h>
+
+#include <cmath>
+
+#include "full_svg/full_svg_walk.h"
+#include "full_svg/text_content.h"
+#include "full_svg/text_layout.h"
+#include "full_svg/viewport.h"
+#include "svg/shape_rejection.h"
+
+namespace korvane {
+
+namespace {
+
+// The glyphs' outlines in the text's user space, their curves within `tolerance` user units.
+SubpathList GlyphOutlines(const std::vector<PlacedGlyph>& glyphs, std::size_t begin,
+                          std::size_t end, double tolerance) {
+  SubpathList subpaths;
+  for (std::size_t g = begin; g < end; ++g) {
+    const PlacedGlyph& glyph = glyphs[g];
+    const Affine toUser = glyph.FontToUser();
+    for (const Subpath& fontPath : glyph.face->Outline(glyph.glyph, tolerance / glyph.scale)) {
+      Subpath path;
+      path.closed = fontPath.closed;
+      path.points.reserve(fontPath.points.size());
+      for (const PointD& point : fontPath.points) path.points.push_back(toUser.Apply(point));
+      subpaths.push_back(std::move(path));
+    }
+  }
+  return subpaths;
+}
+
+}  // namespace
+
+void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
+                           const Placement& placement) {
+  const double stretch = LargestStretch(placement.toRoot);
+  if (!std::isfinite(stretch)) {
+    ++rejections[OutOfRangePhrase(element.ValueStr())];
+    return;
+  }
+  if (!clipMode_) ++shapeElementsRead;
+  if (!(stretch > 0)) return;
+  const CollectedText text =
+      CollectTextContent(element, style, styles_, index_, placement.viewport);
+  if (!clipMode_)
+    for (const auto& [why, count] : text.skipped) rejections[why] += count;
+  if (text.content.characters.empty()) return;
+  const TextLayout layout = LayOutText(text.content, fonts_);
+  if (layout.missingCharacters > 0 && !clipMode_)
+    approximations["characters no installed font has, left out"] += layout.missingCharacters;
+  if (layout.glyphs.empty() && fonts_.Choose(text.content.spans.front().font) == nullptr) {
+    ++rejections["text elements (no font installed)"];
+    return;
+  }
+  const double tolerance = ElementTolerance(placement.toRoot);
+  // The glyphs of one element at a time, in the order they are laid out: each is painted with
+  // that element's fill and stroke, fill first.
+  std::size_t begin = 0;
+  while (begin < layout.glyphs.size()) {
+    std::size_t end = begin + 1;
+    while (end < layout.glyphs.size() && layout.glyphs[end].span == layout.glyphs[begin].span)
+      ++end;
+    const TextSource& source = text.sources[layout.glyphs[begin].span];
+    if (source.style.visible) {
+      // Glyph outlines are drawn for the nonzero rule, whatever the text's fill-rule.
+      ComputedStyle glyphStyle = source.style;
+      glyphStyle.fillRule = FillRule::kNonZero;
+      glyphStyle.clipRule = FillRule::kNonZero;
+      // Each glyph an area of its own: a line of text as one area would be one long outline,
+      // which hidden-area removal handles far more slowly than many small ones.
+      std::vector<SubpathList> outlines;
+      for (std::size_t g = begin; g < end; ++g) {
+        SubpathList outline = GlyphOutlines(layout.glyphs, g, g + 1, tolerance);
+        if (!outline.empty()) outlines.push_back(std::move(outline));
+      }
+      for (const SubpathList& outline : outlines) DrawFill(element, outline, glyphStyle, placement);
+      if (!clipMode_)
+        for (const SubpathList& outline : outlines)
+          DrawStroke(element, outline, glyphStyle, placement);
+    }
+    begin = end;
+  }
+}
+
+}  // namespace korvane

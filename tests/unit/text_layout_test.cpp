@@ -1,0 +1,242 @@
+// Text layout against DejaVu Sans's own metrics (2048 units to the em): H advances 1540, A
+// 1401, o 1253, the space 651, and the pair A V kerns by -131. At a font size of 20.48
+// one font unit is 0.01 user units, so every expected position is worked out by hand.
+#include "full_svg/text_layout.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "full_svg/element_index.h"
+#include "full_svg/style.h"
+#include "full_svg/text_content.h"
+#include "full_svg/text_shaping.h"
+#include "svg_test_support.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kSize = 20.48;  // one DejaVu Sans font unit is 0.01
+constexpr double kH = 15.40, kA = 14.01, kO = 12.53, kSpace = 6.51, kKernAV = -1.31;
+
+TextSpanStyle DejaVu() {
+  TextSpanStyle style;
+  style.font.families = {"DejaVu Sans"};
+  style.fontSize = kSize;
+  return style;
+}
+
+TextContent Content(const std::u32string& text, const TextSpanStyle& style = DejaVu()) {
+  TextContent content;
+  content.spans.push_back(style);
+  for (const char32_t code : text) {
+    TextCharacter character;
+    character.code = code;
+    content.characters.push_back(character);
+  }
+  content.characters.front().x = 10;
+  content.characters.front().y = 50;
+  return content;
+}
+
+std::vector<double> OriginsX(const TextLayout& layout) {
+  std::vector<double> xs;
+  for (const PlacedGlyph& glyph : layout.glyphs) xs.push_back(glyph.origin.x);
+  return xs;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << i;
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  FontLibrary fonts;
+};
+
+TEST_F(TextLayoutTest, AdvancesAndKerningComeFromTheFont) {
+  const TextLayout layout = LayOutText(Content(U"HAV"), fonts);
+  ExpectNear(OriginsX(layout), {10, 10 + kH, 10 + kH + kA + kKernAV});
+  for (const PlacedGlyph& glyph : layout.glyphs) {
+    EXPECT_DOUBLE_EQ(glyph.origin.y, 50);
+    EXPECT_DOUBLE_EQ(glyph.scale, 0.01);
+  }
+  TextSpanStyle unkerned = DejaVu();
+  unkerned.kerning = false;
+  ExpectNear(OriginsX(LayOutText(Content(U"AV", unkerned), fonts)), {10, 10 + kA});
+}
+
+TEST_F(TextLayoutTest, AnchorsMoveEachChunkByItsAdvance) {
+  const double width = kH + kO;
+  struct Case {
+    TextAnchor anchor;
+    bool rightToLeft;
+    double shift;
+  };
+  const Case cases[] = {
+      {TextAnchor::kStart, false, 0},    {TextAnchor::kMiddle, false, -width / 2},
+      {TextAnchor::kEnd, false, -width}, {TextAnchor::kStart, true, -width},
+      {TextAnchor::kEnd, true, 0},
+  };
+  for (const Case& test : cases) {
+    TextSpanStyle style = DejaVu();
+    style.anchor = test.anchor;
+    style.rightToLeft = test.rightToLeft;
+    TextContent content = Content(U"HoHo", style);
+    content.characters[2].x = 100;  // a second chunk, anchored on its own
+    ExpectNear(OriginsX(LayOutText(content, fonts)),
+               {10 + test.shift, 10 + kH + test.shift, 100 + test.shift, 100 + kH + test.shift});
+  }
+}
+
+TEST_F(TextLayoutTest, PositionListsMoveTheCharactersTheyName) {
+  TextContent content = Content(U"HHHH");
+  content.characters[1].dx = 3;
+  content.characters[1].dy = -2;
+  content.characters[2].rotate = 90;
+  content.characters[3].y = 70;  // an absolute y starts a chunk where the pen is
+  const TextLayout layout = LayOutText(content, fonts);
+  ExpectNear(OriginsX(layout), {10, 10 + kH + 3, 10 + 2 * kH + 3, 10 + 3 * kH + 3});
+  EXPECT_DOUBLE_EQ(layout.glyphs[1].origin.y, 48);
+  EXPECT_DOUBLE_EQ(layout.glyphs[2].origin.y, 48);
+  EXPECT_DOUBLE_EQ(layout.glyphs[3].origin.y, 70);
+  EXPECT_EQ(layout.glyphs[2].rotation, 90);
+  EXPECT_EQ(layout.glyphs[3].rotation, 0);
+  // Turned a quarter clockwise, the glyph's x axis runs down the page and its y axis (up in
+  // the font) to the right.
+  const Affine toUser = layout.glyphs[2].FontToUser();
+  const PointD right = toUser.Apply({100, 0}), up = toUser.Apply({0, 100});
+  EXPECT_NEAR(right.x - layout.glyphs[2].origin.x, 0, 1e-9);
+  EXPECT_NEAR(right.y - layout.glyphs[2].origin.y, 1, 1e-9);
+  EXPECT_NEAR(up.x - layout.glyphs[2].origin.x, 1, 1e-9);
+}
+
+TEST_F(TextLayoutTest, SpacingFollowsEveryCharacterAndWordSpacingEverySpace) {
+  TextSpanStyle style = DejaVu();
+  style.letterSpacing = 2;
+  style.wordSpacing = 5;
+  ExpectNear(OriginsX(LayOutText(Content(U"H H", style), fonts)),
+             {10, 10 + kH + 2, 10 + kH + 2 + kSpace + 2 + 5});
+  style.baselineShift = 4;
+  EXPECT_DOUBLE_EQ(LayOutText(Content(U"H", style), fonts).glyphs[0].origin.y, 46);
+}
+
+TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
+  // DejaVu Sans joins f and l into one glyph.
+  EXPECT_EQ(LayOutText(Content(U"fl"), fonts).glyphs.size(), 1u);
+  TextSpanStyle spaced = DejaVu();
+  spaced.letterSpacing = 1;
+  EXPECT_EQ(LayOutText(Content(U"fl", spaced), fonts).glyphs.size(), 2u);
+  TextSpanStyle noLigatures = DejaVu();
+  noLigatures.features = "\"liga\" 0";
+  EXPECT_EQ(LayOutText(Content(U"fl", noLigatures), fonts).glyphs.size(), 2u);
+}
+
+TEST_F(TextLayoutTest, ACharacterNoFontHasIsCountedAndKeepsItsPlace) {
+  // U+0378 is unassigned: no font draws it, the missing glyph box keeps its advance.
+  const TextLayout layout = LayOutText(Content(U"H\u0378H"), fonts);
+  EXPECT_EQ(layout.missingCharacters, 1);
+  ASSERT_EQ(layout.glyphs.size(), 2u);
+  EXPECT_GT(layout.glyphs[1].origin.x, 10 + kH);
+}
+
+TEST_F(TextLayoutTest, GlyphOutlinesAreMadeOncePerToleranceClass) {
+  const PlacedGlyph o = LayOutText(Content(U"o"), fonts).glyphs.at(0);
+  FontFace* face = o.face;
+  const SubpathList& coarse = face->Outline(o.glyph, 8);
+  EXPECT_EQ(&face->Outline(o.glyph, 9), &coarse);  // the same class: the same outline
+  const SubpathList& fine = face->Outline(o.glyph, 1);
+  EXPECT_NE(&fine, &coarse);
+  EXPECT_GT(fine.front().points.size(), coarse.front().points.size());
+}
+
+TEST(FeatureSettings, ReadsTheCssFormAndLeavesOutWhatItCannot) {
+  EXPECT_EQ(FeatureSettings("\"liga\" 0, 'smcp', \"ss01\" on, \"kern\" off, \"toolong\" 1, "
+                            "\"dlig\" x"),
+            (std::vector<std::string>{"liga=0", "smcp=1", "ss01=1", "kern=0"}));
+}
+
+// The characters of a text element and where its lists place them.
+struct Collected {
+  std::unique_ptr<TiXmlDocument> document;
+  CollectedText text;
+};
+
+Collected Collect(const std::string& markup) {
+  Collected collected;
+  TiXmlBase::SetCondenseWhiteSpace(false);
+  collected.document =
+      ParseDocument("<svg xmlns='http://www.w3.org/2000/svg'>" + markup + "</svg>");
+  const TiXmlElement& root = *collected.document->RootElement();
+  const ElementIndex index(root);
+  const StyleResolver styles(root, index);
+  const TiXmlElement& text = *root.FirstChildElement("text");
+  const ViewportSize viewport{200, 100};
+  const ComputedStyle style = styles.Compute(text, ComputedStyle{}, viewport);
+  collected.text = CollectTextContent(text, style, styles, index, viewport);
+  return collected;
+}
+
+std::u32string Characters(const CollectedText& text) {
+  std::u32string codes;
+  for (const TextCharacter& character : text.content.characters) codes += character.code;
+  return codes;
+}
+
+TEST(TextContent, WhiteSpaceAsXmlSpaceAsks) {
+  const struct {
+    const char* markup;
+    const char32_t* characters;
+  } cases[] = {
+      {"<text>  a \t  b\nc  </text>", U"a bc"},
+      {"<text>Hello <tspan>World</tspan> again</text>", U"Hello World again"},
+      {"<text>a <tspan> b </tspan> c</text>", U"a b c"},
+      {"<text xml:space='preserve'> a\tb\nc </text>", U" a b c "},
+      {"<text>a <tspan xml:space='preserve'>  b</tspan></text>", U"a   b"},
+      {"<text>a<tspan display='none'>hidden</tspan>b<desc>not text</desc></text>", U"ab"},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(Characters(Collect(test.markup).text), test.characters) << test.markup;
+}
+
+TEST(TextContent, ListsGoToTheCharactersOfTheirElements) {
+  const Collected collected = Collect(
+      "<text x='1 2 3' y='10%' rotate='5 7'>ab<tspan x='20' dy='4 6'>cd</tspan>e</text>"
+      "<g id='other'>ignored</g>");
+  const auto& characters = collected.text.content.characters;
+  ASSERT_EQ(characters.size(), 5u);
+  EXPECT_EQ(characters[0].x, 1);
+  EXPECT_EQ(characters[1].x, 2);
+  EXPECT_EQ(characters[2].x, 20);  // the tspan's own value wins
+  EXPECT_FALSE(characters[3].x.has_value());
+  EXPECT_EQ(characters[0].y, 10);  // 10 % of the viewport's height
+  EXPECT_FALSE(characters[1].y.has_value());
+  EXPECT_EQ(characters[2].dy, 4);
+  EXPECT_EQ(characters[3].dy, 6);
+  EXPECT_FALSE(characters[4].dy.has_value());
+  // The last rotation goes on to the end of the text, through its tspan.
+  const double rotations[] = {5, 7, 7, 7, 7};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(characters[i].rotate, rotations[i]) << i;
+  EXPECT_EQ(characters[2].span, 1u);
+  EXPECT_EQ(characters[4].span, 0u);
+}
+
+TEST(TextContent, TrefTakesTheCharactersOfWhatItNames) {
+  EXPECT_EQ(Characters(Collect("<defs><desc id='t'>Re<b>used</b></desc></defs>"
+                               "<text>[<tref href='#t'/>]</text>")
+                           .text),
+            U"[Reused]");
+}
+
+TEST(DecodeUtf8, BrokenSequencesBecomeReplacementCharacters) {
+  EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), U"a\u00E9\u4E2D\U0001F600");
+  EXPECT_EQ(DecodeUtf8("\xC3"
+                       "a\xED\xA0\x80\xFF"),
+            U"\uFFFDa\uFFFD\uFFFD\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace korvane

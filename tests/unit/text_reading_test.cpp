@@ -1,0 +1,128 @@
+// Text through the whole full reading: styled, painted, clipped and hidden as any shape is.
+// DejaVu Sans's I is the rectangle from (201, 0) to (403, 1493) in its 2048 units to the em
+// (the bold face's from 188 to 573), so at a font size of 20.48 it covers 2.02 by 14.93 user
+// units above the baseline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "drawing/svg_loader.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kStemArea = 2.02 * 14.93;
+constexpr double kBoldStemArea = 3.85 * 14.93;
+// The outline is exact: only the fixed-point grid and the triangles' sums differ.
+constexpr double kAreaSlack = 1e-3;
+
+struct Converted {
+  SvgLoader drawing;
+  bool loaded = false;
+  std::map<std::int32_t, double> areaByColour;
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+};
+
+void Convert(const std::string& content, Converted& converted) {
+  converted.drawing.readingOptions.fullSvg = true;
+  converted.loaded = converted.drawing.LoadFromText(
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'>" + content + "</svg>");
+  for (const Shape& shape : converted.drawing.shapes) {
+    for (std::size_t i = 0; i + 2 < shape.triangles.size(); i += 3) {
+      const PointD& a = shape.triangles[i];
+      const PointD& b = shape.triangles[i + 1];
+      const PointD& c = shape.triangles[i + 2];
+      converted.areaByColour[shape.colour] +=
+          std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+      for (const PointD& point : {a, b, c}) {
+        converted.minX = std::min(converted.minX, point.x);
+        converted.minY = std::min(converted.minY, point.y);
+        converted.maxX = std::max(converted.maxX, point.x);
+        converted.maxY = std::max(converted.maxY, point.y);
+      }
+    }
+  }
+}
+
+constexpr char kDejaVu[] = "font-family='DejaVu Sans' font-size='20.48'";
+
+TEST(TextReading, GlyphsStandOnTheBaselineInTheFontAndSizeTheStyleAsks) {
+  struct Case {
+    const char* what;
+    std::string content;
+    double area, minX, width;
+  };
+  const Case cases[] = {
+      {"attributes", std::string("<text x='10' y='50' ") + kDejaVu + ">I</text>", kStemArea,
+       12.01, 2.02},
+      {"a sheet's font shorthand, bold",
+       "<style>text{font:bold 20.48px 'No Such Font', 'DejaVu Sans', sans-serif}</style>"
+       "<text x='10' y='50'>I</text>",
+       kBoldStemArea, 11.88, 3.85},
+      {"size in em of the parent's, weight from a group",
+       "<g font-weight='bold' font-size='10.24' font-family='DejaVu Sans'>"
+       "<text x='10' y='50' font-size='2em'>I</text></g>",
+       kBoldStemArea, 11.88, 3.85},
+      {"anchored at its end", std::string("<text x='10' y='50' text-anchor='end' ") + kDejaVu +
+                                  ">I</text>",
+       kStemArea, 10 - 6.04 + 2.01, 2.02},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert(test.content, converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], test.area, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxX - converted.minX, test.width, 1e-4) << test.what;
+    EXPECT_NEAR(converted.minY, 50 - 14.93, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxY, 50, 1e-4) << test.what;
+    EXPECT_TRUE(converted.drawing.rejections.empty()) << test.what;
+  }
+}
+
+TEST(TextReading, EachElementPaintsItsOwnCharacters) {
+  Converted converted;
+  Convert(std::string("<text x='10' y='50' fill='#FF0000' ") + kDejaVu +
+              ">I<tspan fill='#0000FF'>I</tspan><tspan visibility='hidden'>I</tspan>"
+              "<tspan display='none'>II</tspan>I</text>",
+          converted);
+  ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
+  EXPECT_NEAR(converted.areaByColour[0x2FF0000], 2 * kStemArea, kAreaSlack);
+  EXPECT_NEAR(converted.areaByColour[0x20000FF], kStemArea, kAreaSlack);
+  // The hidden I keeps its place, the undisplayed ones take none: I advances 6.04.
+  EXPECT_NEAR(converted.maxX, 10 + 3 * 6.04 + 2.01 + 2.02, 1e-4);
+}
+
+TEST(TextReading, StrokedGlyphsAreOutlinedAndTextInAClipPathClips) {
+  Converted stroked;
+  Convert(std::string("<text x='10' y='50' fill='none' stroke='#00FF00' stroke-width='1' ") +
+              kDejaVu + ">I</text>",
+          stroked);
+  ASSERT_TRUE(stroked.loaded) << stroked.drawing.failureReason;
+  // A band one unit wide around the stem's outline, its miter corners square.
+  EXPECT_NEAR(stroked.areaByColour[0x200FF00], 3.02 * 15.93 - 1.02 * 13.93, kAreaSlack);
+
+  Converted clipped;
+  Convert(std::string("<clipPath id='c'><text x='10' y='50' ") + kDejaVu +
+              ">II</text></clipPath><rect width='200' height='100' fill='#123456' "
+              "clip-path='url(#c)'/>",
+          clipped);
+  ASSERT_TRUE(clipped.loaded) << clipped.drawing.failureReason;
+  EXPECT_NEAR(clipped.areaByColour[0x2123456], 2 * kStemArea, kAreaSlack);
+}
+
+TEST(TextReading, TextTheFileHidesDrawsNothing) {
+  for (const char* content :
+       {"<text x='10' y='50' display='none'>I</text>", "<text x='10' y='50' opacity='0'>I</text>",
+        "<g visibility='hidden'><text x='10' y='50'>I</text></g>",
+        "<text x='10' y='50' fill='none'>I</text>"}) {
+    Converted converted;
+    Convert(content, converted);
+    EXPECT_FALSE(converted.loaded) << content;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
