@@ -2,10 +2,14 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "full_svg/basic_shape_paths.h"
+#include "full_svg/curve_flattening.h"
 #include "full_svg/element_index.h"
 #include "full_svg/svg_values.h"
+#include "full_svg/transform_list.h"
 
 namespace korvane {
 
@@ -68,10 +72,69 @@ std::vector<double> ReadList(const char* text, LengthAxis axis, const ViewportSi
   return values;
 }
 
+// The path a textPath names (a path or a basic shape, under its own transform) or gives
+// itself in `path`, flattened; false when there is none.
+bool ReadTextPath(const TiXmlElement& textPath, const ElementIndex& index,
+                  const ViewportSize& viewport, double tolerance, TextPathShape& shape) {
+  CurveFlattener flattener(tolerance);
+  Affine transform;
+  double declaredLength = 0;
+  if (const char* data = textPath.Attribute("path")) {
+    ParsePathData(data, flattener);
+  } else {
+    const char* href = HrefOf(textPath);
+    const TiXmlElement* target = href != nullptr ? index.Find(href) : nullptr;
+    if (target == nullptr) return false;
+    if (target->ValueStr() == "path") {
+      const char* data = target->Attribute("d");
+      if (data == nullptr) return false;
+      ParsePathData(data, flattener);
+    } else if (!IsBasicShape(target->ValueStr()) ||
+               TraceBasicShape(*target, viewport, flattener) != ShapeGeometry::kDrawn) {
+      return false;
+    }
+    if (const char* text = target->Attribute("transform")) ParseTransform(text, transform);
+    if (const char* text = target->Attribute("pathLength")) ParseNumber(text, declaredLength);
+  }
+  SubpathList subpaths = flattener.TakeSubpaths();
+  // side="right" sets the text along the path run backwards, on its other side.
+  const char* side = textPath.Attribute("side");
+  const bool reversed = side != nullptr && std::strcmp(side, "right") == 0;
+  if (reversed) {
+    std::reverse(subpaths.begin(), subpaths.end());
+    for (Subpath& subpath : subpaths) {
+      if (subpath.closed) subpath.points.push_back(subpath.points.front());
+      subpath.closed = false;
+      std::reverse(subpath.points.begin(), subpath.points.end());
+    }
+  }
+  for (const Subpath& subpath : subpaths) {
+    if (subpath.points.empty()) continue;
+    shape.MoveTo(transform.Apply(subpath.points.front()));
+    for (const PointD& point : subpath.points) shape.LineTo(transform.Apply(point));
+    if (subpath.closed) shape.LineTo(transform.Apply(subpath.points.front()));
+  }
+  if (!(shape.Length() > 0)) return false;
+  if (const char* offset = textPath.Attribute("startOffset")) {
+    std::string text(offset);
+    const std::size_t end = text.find_last_not_of(" \t\n\r");
+    double value = 0;
+    if (end != std::string::npos && text[end] == '%') {
+      if (ParseNumber(text.substr(0, end).c_str(), value))
+        shape.startOffset = value / 100 * shape.Length();
+    } else if (ParseLength(offset, LengthAxis::kOther, viewport, value)) {
+      // A path that declares its length measures offsets in that length.
+      shape.startOffset = declaredLength > 0 ? value * shape.Length() / declaredLength : value;
+    }
+  }
+  return true;
+}
+
 class Collector {
  public:
-  Collector(const StyleResolver& styles, const ElementIndex& index, const ViewportSize& viewport)
-      : styles_(styles), index_(index), viewport_(viewport) {}
+  Collector(const StyleResolver& styles, const ElementIndex& index, const ViewportSize& viewport,
+            double tolerance)
+      : styles_(styles), index_(index), viewport_(viewport), tolerance_(tolerance) {}
 
   CollectedText Collect(const TiXmlElement& text, const ComputedStyle& style);
 
@@ -84,7 +147,9 @@ class Collector {
   const StyleResolver& styles_;
   const ElementIndex& index_;
   const ViewportSize& viewport_;
+  double tolerance_;
   CollectedText result_;
+  int currentPath_ = -1;
   std::size_t currentSource_ = 0;
   // A collapsible space was the last character kept: the next one joins it.
   bool afterSpace_ = true;
@@ -122,6 +187,7 @@ void Collector::AddCharacters(const std::string& text, bool preserve) {
     TextCharacter character;
     character.code = code;
     character.span = currentSource_;
+    character.path = currentPath_;
     result_.content.characters.push_back(character);
   }
 }
@@ -161,15 +227,26 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
       const TiXmlElement* inner = child->ToElement();
       if (inner == nullptr) continue;
       const std::string& name = inner->ValueStr();
-      if (name == "textPath")
-        ++result_.skipped["textPath elements (convert text on a path to paths)"];
-      if (name != "tspan" && name != "a" && name != "tref") continue;
+      const bool isPath = name == "textPath";
+      if (name != "tspan" && name != "a" && name != "tref" && !isPath) continue;
       if (depth_ >= kMaxTextDepth) continue;
       const ComputedStyle innerStyle = styles_.Compute(*inner, style, viewport_);
       if (!innerStyle.displayed) continue;
+      const int outerPath = currentPath_;
+      // A textPath inside another's content is no path of its own.
+      if (isPath && currentPath_ < 0) {
+        TextPathShape shape;
+        if (!ReadTextPath(*inner, index_, viewport_, tolerance_, shape)) {
+          ++result_.skipped["textPath elements without a path"];
+          continue;
+        }
+        currentPath_ = static_cast<int>(result_.content.paths.size());
+        result_.content.paths.push_back(std::move(shape));
+      }
       ++depth_;
       AddSource(*inner, innerStyle, source.baselineShift, preserve);
       --depth_;
+      currentPath_ = outerPath;
     }
   }
   currentSource_ = outerSource;
@@ -261,8 +338,8 @@ std::u32string DecodeUtf8(const std::string& text) {
 
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
-                                 const ViewportSize& viewport) {
-  return Collector(styles, index, viewport).Collect(text, style);
+                                 const ViewportSize& viewport, double tolerance) {
+  return Collector(styles, index, viewport, tolerance).Collect(text, style);
 }
 
 }  // namespace korvane

@@ -33,10 +33,11 @@ struct CollectedText {
   std::map<std::string, int> skipped;
 };
 
-// The whole content of `text` (its style already computed), lengths against `viewport`.
+// The whole content of `text` (its style already computed), lengths against `viewport`; the
+// paths of textPath elements flattened within `tolerance` user units.
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
-                                 const ViewportSize& viewport);
+                                 const ViewportSize& viewport, double tolerance);
 
 // UTF-8 to code points; a byte that starts no valid sequence is U+FFFD.
 std::u32string DecodeUtf8(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -140,7 +141,58 @@ void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   pen.x += shift;
 }
 
+// The glyphs of a chunk laid out along a path: each stands where its middle falls, turned
+// to the path's direction there. The pen ends where the last glyph's advance ends.
+void PlaceOnPath(const TextPathShape& path, std::size_t firstGlyph, TextLayout& layout,
+                 PointD pathPen, PointD& pen) {
+  std::size_t kept = firstGlyph;
+  for (std::size_t g = firstGlyph; g < layout.glyphs.size(); ++g) {
+    PlacedGlyph glyph = layout.glyphs[g];
+    PointD middle;
+    double angle = 0;
+    if (!path.PointAt(glyph.origin.x + glyph.advance / 2, middle, angle)) {
+      ++layout.glyphsOffPath;
+      continue;
+    }
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    const double along = -glyph.advance / 2, off = glyph.origin.y;
+    glyph.origin = {middle.x + along * cosine - off * sine, middle.y + along * sine + off * cosine};
+    glyph.rotation += angle * 180 / kPi;
+    layout.glyphs[kept++] = glyph;
+  }
+  layout.glyphs.resize(kept);
+  PointD end;
+  double angle = 0;
+  if (path.PointAt(std::clamp(pathPen.x, 0.0, path.Length()), end, angle)) pen = end;
+}
+
 }  // namespace
+
+void TextPathShape::MoveTo(PointD point) {
+  current_ = point;
+}
+
+void TextPathShape::LineTo(PointD point) {
+  const double length = std::hypot(point.x - current_.x, point.y - current_.y);
+  if (length > 0) {
+    edges_.push_back(Edge{current_, point, length_});
+    length_ += length;
+  }
+  current_ = point;
+}
+
+bool TextPathShape::PointAt(double distance, PointD& point, double& angle) const {
+  if (edges_.empty() || !(distance >= 0) || distance > length_) return false;
+  auto edge = std::upper_bound(edges_.begin(), edges_.end(), distance,
+                               [](double d, const Edge& e) { return d < e.start; });
+  if (edge != edges_.begin()) --edge;
+  const double length = std::hypot(edge->to.x - edge->from.x, edge->to.y - edge->from.y);
+  const double t = std::min(1.0, (distance - edge->start) / length);
+  point = {edge->from.x + t * (edge->to.x - edge->from.x),
+           edge->from.y + t * (edge->to.y - edge->from.y)};
+  angle = std::atan2(edge->to.y - edge->from.y, edge->to.x - edge->from.x);
+  return true;
+}
 
 Affine PlacedGlyph::FontToUser() const {
   const double angle = rotation * kPi / 180;
@@ -152,14 +204,29 @@ TextLayout LayOutText(const TextContent& content, FontLibrary& fonts) {
   TextLayout layout;
   ChunkLayout chunks(content, fonts, layout);
   PointD pen{0, 0};
+  PointD pathPen{0, 0};  // along the path of the textPath being laid out
   const std::size_t count = content.characters.size();
   std::size_t begin = 0;
   while (begin < count) {
+    const int path = content.characters[begin].path;
     std::size_t end = begin + 1;
-    while (end < count && !content.characters[end].x && !content.characters[end].y) ++end;
-    if (content.characters[begin].x) pen.x = *content.characters[begin].x;
-    if (content.characters[begin].y) pen.y = *content.characters[begin].y;
-    chunks.LayOut(begin, end, pen);
+    while (end < count && !content.characters[end].x && !content.characters[end].y &&
+           content.characters[end].path == path)
+      ++end;
+    const std::size_t firstGlyph = layout.glyphs.size();
+    if (path < 0) {
+      if (content.characters[begin].x) pen.x = *content.characters[begin].x;
+      if (content.characters[begin].y) pen.y = *content.characters[begin].y;
+      chunks.LayOut(begin, end, pen);
+    } else {
+      // A textPath starts at its offset along the path, on the path; an x in it is a
+      // distance along the path.
+      if (begin == 0 || content.characters[begin - 1].path != path)
+        pathPen = {content.paths[path].startOffset, 0};
+      if (content.characters[begin].x) pathPen.x = *content.characters[begin].x;
+      chunks.LayOut(begin, end, pathPen);
+      PlaceOnPath(content.paths[path], firstGlyph, layout, pathPen, pen);
+    }
     begin = end;
   }
   return layout;

@@ -35,11 +35,37 @@ struct TextCharacter {
   char32_t code = 0;
   std::size_t span = 0;  // index into TextContent::spans
   std::optional<double> x, y, dx, dy, rotate;
+  int path = -1;  // index into TextContent::paths for the characters of a textPath
+};
+
+// The path a textPath sets its characters along, as straight edges in the text's user space.
+// Its characters are laid out with x the distance along the path and y the distance off it
+// (downwards on a path that runs to the right), then placed onto it.
+class TextPathShape {
+ public:
+  void MoveTo(PointD point);
+  void LineTo(PointD point);
+  double Length() const { return length_; }
+  // The point at a distance along the path and the path's direction there (radians); false
+  // beyond either end.
+  bool PointAt(double distance, PointD& point, double& angle) const;
+
+  double startOffset = 0;
+
+ private:
+  struct Edge {
+    PointD from, to;
+    double start = 0;  // the distance along the path where it begins
+  };
+  std::vector<Edge> edges_;
+  PointD current_;
+  double length_ = 0;
 };
 
 struct TextContent {
   std::vector<TextSpanStyle> spans;
   std::vector<TextCharacter> characters;
+  std::vector<TextPathShape> paths;
 };
 
 // A glyph of one face placed in user space: font units scaled, y turned downwards, rotated
@@ -62,6 +88,8 @@ struct TextLayout {
   // Characters no installed font has: drawn as nothing, with the advance of the main font's
   // missing-glyph box.
   int missingCharacters = 0;
+  // Glyphs of a textPath whose middle lies beyond the path's ends: not drawn, as SVG says.
+  int glyphsOffPath = 0;
 };
 
 TextLayout LayOutText(const TextContent& content, FontLibrary& fonts);

@@ -43,8 +43,9 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
   }
   if (!clipMode_) ++shapeElementsRead;
   if (!(stretch > 0)) return;
+  const double tolerance = ElementTolerance(placement.toRoot);
   const CollectedText text =
-      CollectTextContent(element, style, styles_, index_, placement.viewport);
+      CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);
   if (!clipMode_)
     for (const auto& [why, count] : text.skipped) rejections[why] += count;
   if (text.content.characters.empty()) return;
@@ -55,7 +56,6 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
     ++rejections["text elements (no font installed)"];
     return;
   }
-  const double tolerance = ElementTolerance(placement.toRoot);
   // The glyphs of one element at a time, in the order they are laid out: each is painted with
   // that element's fill and stroke, fill first.
   std::size_t begin = 0;

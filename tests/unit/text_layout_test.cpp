@@ -153,6 +153,37 @@ TEST_F(TextLayoutTest, GlyphOutlinesAreMadeOncePerToleranceClass) {
   EXPECT_GT(fine.front().points.size(), coarse.front().points.size());
 }
 
+TEST_F(TextLayoutTest, TextPathSetsGlyphsAlongThePathAtTheirMiddles) {
+  const auto onPath = [&](PointD from, PointD to, double offset, const std::u32string& text) {
+    TextContent content = Content(text);
+    content.characters.front().x.reset();
+    content.characters.front().y.reset();
+    TextPathShape path;
+    path.MoveTo(from);
+    path.LineTo(to);
+    path.startOffset = offset;
+    content.paths.push_back(path);
+    for (TextCharacter& character : content.characters) character.path = 0;
+    return LayOutText(content, fonts);
+  };
+  // Along a level path the glyphs stand as on a baseline, from the offset on.
+  const TextLayout level = onPath({10, 50}, {300, 50}, 5, U"HH");
+  ExpectNear(OriginsX(level), {15, 15 + kH});
+  EXPECT_NEAR(level.glyphs[1].origin.y, 50, 1e-9);
+  EXPECT_NEAR(level.glyphs[1].rotation, 0, 1e-9);
+  // Down a vertical path each glyph turns a quarter and its origin lies half its advance
+  // back from its middle.
+  const TextLayout down = onPath({10, 0}, {10, 300}, 0, U"HH");
+  ASSERT_EQ(down.glyphs.size(), 2u);
+  EXPECT_NEAR(down.glyphs[1].origin.x, 10, 1e-9);
+  EXPECT_NEAR(down.glyphs[1].origin.y, kH, 1e-9);
+  EXPECT_NEAR(down.glyphs[1].rotation, 90, 1e-9);
+  // A glyph whose middle is past the end is not drawn.
+  const TextLayout cut = onPath({0, 0}, {20, 0}, 0, U"HH");
+  EXPECT_EQ(cut.glyphs.size(), 1u);
+  EXPECT_EQ(cut.glyphsOffPath, 1);
+}
+
 TEST(FeatureSettings, ReadsTheCssFormAndLeavesOutWhatItCannot) {
   EXPECT_EQ(FeatureSettings("\"liga\" 0, 'smcp', \"ss01\" on, \"kern\" off, \"toolong\" 1, "
                             "\"dlig\" x"),
@@ -176,7 +207,7 @@ Collected Collect(const std::string& markup) {
   const TiXmlElement& text = *root.FirstChildElement("text");
   const ViewportSize viewport{200, 100};
   const ComputedStyle style = styles.Compute(text, ComputedStyle{}, viewport);
-  collected.text = CollectTextContent(text, style, styles, index, viewport);
+  collected.text = CollectTextContent(text, style, styles, index, viewport, 0.01);
   return collected;
 }
 
@@ -229,6 +260,29 @@ TEST(TextContent, TrefTakesTheCharactersOfWhatItNames) {
                                "<text>[<tref href='#t'/>]</text>")
                            .text),
             U"[Reused]");
+}
+
+TEST(TextContent, TextPathTakesItsPathUnderThePathsTransform) {
+  const Collected collected = Collect(
+      "<path id='p' d='M0,0 H100' transform='translate(0,10)' pathLength='50'/>"
+      "<text><textPath href='#p' startOffset='10'>ab</textPath>c"
+      "<textPath href='#nothing'>gone</textPath><textPath href='#p' side='right' "
+      "startOffset='25%'>d</textPath></text>");
+  const TextContent& content = collected.text.content;
+  EXPECT_EQ(Characters(collected.text), U"abcd");
+  const int paths[] = {0, 0, -1, 1};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(content.characters[i].path, paths[i]) << i;
+  ASSERT_EQ(content.paths.size(), 2u);
+  EXPECT_DOUBLE_EQ(content.paths[0].Length(), 100);
+  EXPECT_DOUBLE_EQ(content.paths[0].startOffset, 20);  // 10 of the declared 50
+  EXPECT_DOUBLE_EQ(content.paths[1].startOffset, 25);
+  PointD point;
+  double angle;
+  ASSERT_TRUE(content.paths[0].PointAt(0, point, angle));
+  EXPECT_DOUBLE_EQ(point.y, 10);
+  ASSERT_TRUE(content.paths[1].PointAt(0, point, angle));  // run backwards
+  EXPECT_DOUBLE_EQ(point.x, 100);
+  EXPECT_EQ(collected.text.skipped.at("textPath elements without a path"), 1);
 }
 
 TEST(DecodeUtf8, BrokenSequencesBecomeReplacementCharacters) {
