@@ -270,7 +270,11 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
   }
   bool loaded = false;
   const auto convert = [&] { loaded = ConvertDocument(xmlText, stages); };
-  if (RunWithStack(StackBytesForDepth(depth), convert)) return loaded;
+  // The full reading's walk goes deeper than the markup wherever uses and clips nest.
+  const std::size_t stackBytes = readingOptions.fullSvg
+                                     ? std::max(StackBytesForDepth(depth), kFullReadingStackBytes)
+                                     : StackBytesForDepth(depth);
+  if (RunWithStack(stackBytes, convert)) return loaded;
   // No thread with that stack could be had: the calling thread's own stack must hold the
   // document, or it is refused; running out of stack would end the process.
   if (RemainingStackBytes() < StackBytesForDepth(depth)) {

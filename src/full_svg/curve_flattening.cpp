@@ -46,8 +46,8 @@ PointD Minus(PointD a, PointD b) {
 
 }  // namespace
 
-CurveFlattener::CurveFlattener(double tolerance)
-    : tolerance_(std::max(tolerance, kSmallestTolerance)) {}
+CurveFlattener::CurveFlattener(double tolerance, double edgeBudget)
+    : tolerance_(std::max(tolerance, kSmallestTolerance)), edgeBudget_(edgeBudget) {}
 
 void CurveFlattener::SetTangent(std::size_t point, PointD tangent, bool arriving) {
   current_.tangentsIn.resize(current_.points.size());
@@ -78,6 +78,7 @@ void CurveFlattener::BeginIfNeeded() {
 }
 
 void CurveFlattener::AddPoint(PointD point) {
+  ++points_;
   current_.points.push_back(point);
   currentPoint_ = point;
 }
@@ -114,7 +115,8 @@ void CurveFlattener::FlattenCubic(PointD start, PointD control1, PointD control2
                                   int depth) {
   const double deviation = 0.75 * std::max(DistanceFromLine(control1, start, end),
                                            DistanceFromLine(control2, start, end));
-  if (deviation <= tolerance_ || depth >= kMaxCurveDepth || !std::isfinite(deviation)) {
+  if (deviation <= tolerance_ || depth >= kMaxCurveDepth || !std::isfinite(deviation) ||
+      Exhausted()) {
     AddPoint(end);
     return;
   }
@@ -145,8 +147,9 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
   const double radius = std::max(rx, ry);
   const double step = tolerance_ >= radius ? kPi / 2 : 2 * std::acos(1 - tolerance_ / radius);
   const double wanted = std::ceil(std::fabs(sweepAngle) / step);
-  const int edges =
-      std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0, double(kMaxArcEdges))) : 1;
+  const int edges = std::isfinite(wanted) && !Exhausted()
+                        ? static_cast<int>(std::clamp(wanted, 1.0, double(kMaxArcEdges)))
+                        : 1;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   // The ellipse's derivative at an angle, turned by the rotation, in the sweep's sense.
   const auto tangentAt = [&](double angle) {

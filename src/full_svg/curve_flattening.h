@@ -9,8 +9,10 @@ namespace korvane {
 
 class CurveFlattener : public PathEvents {
  public:
-  // tolerance in the units of the points given (the element's user units).
-  explicit CurveFlattener(double tolerance);
+  // tolerance in the units of the points given (the element's user units). Past edgeBudget
+  // points every curve is one edge, and Exhausted says so.
+  explicit CurveFlattener(double tolerance, double edgeBudget = kUnlimitedEdges);
+  static constexpr double kUnlimitedEdges = 1e300;
 
   void MoveTo(PointD to) override;
   void LineTo(PointD to) override;
@@ -22,6 +24,7 @@ class CurveFlattener : public PathEvents {
 
   // The sub-paths so far; sub-paths of a single point are left out (they bound nothing).
   SubpathList TakeSubpaths();
+  bool Exhausted() const { return points_ > edgeBudget_; }
 
  private:
   void BeginIfNeeded();
@@ -32,6 +35,8 @@ class CurveFlattener : public PathEvents {
   void PushCurrent();
 
   double tolerance_;
+  double edgeBudget_;
+  double points_ = 0;
   SubpathList subpaths_;
   Subpath current_;
   PointD currentPoint_;

@@ -18,10 +18,20 @@ namespace {
 // what the eye sees at any size the drawing is shown whole, for a 16-unit icon and a
 // 5000-unit map alike.
 constexpr double kToleranceFraction = 0.001;
-// Without a viewBox or a size the drawing's extent is unknown; renderers then take a viewport
-// of 300 by 150.
+// Without a viewBox or a size renderers take a viewport of 300 by 150; the tolerance then
+// comes from what the drawing covers, found by drawing it once with every curve as coarse as
+// it goes, so that a drawing in huge units flattens as finely as the same one in small units.
 constexpr double kDefaultViewportWidth = 300;
 constexpr double kDefaultViewportHeight = 150;
+constexpr double kSurveyTolerance = 1e300;
+
+bool DeclaresItsSize(const TiXmlElement& root) {
+  ViewBox box;
+  const char* viewBox = root.Attribute("viewBox");
+  if (viewBox != nullptr && ParseViewBox(viewBox, box) && box.width > 0 && box.height > 0)
+    return true;
+  return root.Attribute("width") != nullptr || root.Attribute("height") != nullptr;
+}
 
 // The root's user space: its viewBox, or its width and height in user units.
 ViewportSize RootViewport(const TiXmlElement& root) {
@@ -59,10 +69,33 @@ double DefaultTolerance(const TiXmlElement& root) {
   return std::max(size.width, size.height) * kToleranceFraction;
 }
 
+// A thousandth of the larger side of what the drawing covers; 0 when it covers nothing.
+double ToleranceFromExtent(const TiXmlElement& root, std::size_t stackBytes) {
+  FullSvgWalk survey(root, kSurveyTolerance, stackBytes);
+  if (!survey.DrawDocument(RootViewport(root))) return 0;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  for (const PaintedArea& painted : survey.areas) {
+    for (const FixedContour& contour : painted.area) {
+      for (const FixedPoint& point : contour) {
+        const PointD at = ToPointD(point);
+        minX = any ? std::min(minX, at.x) : at.x;
+        maxX = any ? std::max(maxX, at.x) : at.x;
+        minY = any ? std::min(minY, at.y) : at.y;
+        maxY = any ? std::max(maxY, at.y) : at.y;
+        any = true;
+      }
+    }
+  }
+  return std::max(maxX - minX, maxY - minY) * kToleranceFraction;
+}
+
 bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
-  const double tolerance = drawing.readingOptions.tolerance > 0 ? drawing.readingOptions.tolerance
-                                                                : DefaultTolerance(root);
-  FullSvgWalk walk(root, tolerance);
+  const std::size_t stackBytes = WalkStackBytes();
+  double tolerance = drawing.readingOptions.tolerance;
+  if (!(tolerance > 0) && !DeclaresItsSize(root)) tolerance = ToleranceFromExtent(root, stackBytes);
+  if (!(tolerance > 0)) tolerance = DefaultTolerance(root);
+  FullSvgWalk walk(root, tolerance, stackBytes);
   walk.banding.colourStep = drawing.readingOptions.colourStep;
   if (drawing.readingOptions.numberedColour)
     walk.banding.colourCode = [&drawing](const Rgb& colour) {

@@ -2,9 +2,19 @@
 // subset reader makes, so that nothing after reading knows which reader ran.
 #pragma once
 
+#include <cstddef>
+
 class TiXmlElement;
 
 namespace korvane {
+
+// The walk's stack: a level of elements takes 760 to 3,400 bytes (a use of a symbol in the
+// sanitizer build), the geometry at the deepest level a reserve. The walk stops where its
+// stack ends, whatever it is; this one lets every kind of level reach the walk's deepest.
+constexpr std::size_t kWalkStackBytesPerLevel = 4096;
+constexpr std::size_t kWalkStackReserve = std::size_t{1} << 20;
+constexpr std::size_t kFullReadingStackBytes =
+    2 * kWalkStackReserve + std::size_t{24000} * kWalkStackBytesPerLevel;
 
 class SvgLoader;
 

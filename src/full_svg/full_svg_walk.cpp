@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
+#include "app/large_stack.h"
 #include "full_svg/area_operations.h"
 #include "full_svg/basic_shape_paths.h"
+#include "full_svg/full_svg_reader.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/unused_symbols.h"
 #include "full_svg/use_expansion.h"
@@ -17,20 +22,14 @@ namespace korvane {
 
 namespace {
 
-// Element nesting plus use expansion may reach this depth: twice the nesting the loader lets a
-// document have, which the conversion's stack holds with room to spare.
-constexpr int kMaxWalkDepth = 24000;
-
-// Expanding use elements may add this many element instances to the document's own.
+// Expanding use elements may add this many element instances to the document's own, and
+// this many points (a million elements of four each): beyond them a small file would ask for
+// minutes of work and gigabytes.
 constexpr double kMaxExpandedElements = 1000000;
+constexpr double kMaxExpandedPoints = 4000000;
 
-// Containers whose content is drawn only where something refers to it.
-bool IsReferencedOnly(const std::string& name) {
-  static const char* const kNames[] = {
-      "defs",           "symbol",         "clipPath", "mask",   "pattern", "marker", "filter",
-      "linearGradient", "radialGradient", "style",    "script", "title",   "desc",   "metadata"};
-  return std::any_of(std::begin(kNames), std::end(kNames),
-                     [&](const char* known) { return name == known; });
+std::string Count(double count) {
+  return std::to_string(static_cast<long long>(count));
 }
 
 // What the mesh cannot show, with what the user can do about it.
@@ -64,19 +63,46 @@ bool ConditionsHold(const TiXmlElement& element) {
 
 }  // namespace
 
-FullSvgWalk::FullSvgWalk(const TiXmlElement& root, double tolerance)
-    : root_(root), index_(root), styles_(root, index_), tolerance_(tolerance) {}
+static_assert(kFullReadingStackBytes >=
+                  2 * kWalkStackReserve + kMaxWalkDepth * kWalkStackBytesPerLevel,
+              "the full reading's stack holds the walk's deepest level");
+
+std::size_t WalkStackBytes() {
+  const std::size_t stack = RemainingStackBytes();
+  return stack > kWalkStackReserve ? stack - kWalkStackReserve : 0;
+}
+
+FullSvgWalk::FullSvgWalk(const TiXmlElement& root, double tolerance, std::size_t stackBytes)
+    : root_(root),
+      index_(root),
+      styles_(root, index_),
+      tolerance_(tolerance),
+      stackBytes_(stackBytes) {}
+
+// The frame's own address, below the sanitizers' stacks of their own making too.
+std::uintptr_t FullSvgWalk::StackUsed() const {
+  return stackTop_ - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
 
 bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
-  const double expanded = CountExpandedElements(root_, index_, kMaxWalkDepth, true);
-  const double own = CountExpandedElements(root_, index_, kMaxWalkDepth, false);
-  if (expanded - own > kMaxExpandedElements) {
-    refusal = "use elements expand the drawing to more than " +
-              std::to_string(static_cast<long long>(kMaxExpandedElements)) +
+  const UseExpansion expansion = MeasureUseExpansion(root_, index_);
+  if (expansion.drawnElements - expansion.ownElements > kMaxExpandedElements) {
+    refusal = "use elements expand the drawing to more than " + Count(kMaxExpandedElements) +
               " elements beyond its own";
     return false;
   }
   rootViewport_ = rootViewport;
+  if (expansion.drawnPoints - expansion.ownPoints > kMaxExpandedPoints) {
+    refusal = "use elements expand the drawing to more than " + Count(kMaxExpandedPoints) +
+              " points beyond its own";
+    return false;
+  }
+  if (expansion.deepestNesting > kMaxWalkDepth) {
+    refusal = "use elements nest the drawing deeper than " + Count(kMaxWalkDepth) + " levels";
+    return false;
+  }
+  circularUses_ = expansion.circularUses;
+  stackTop_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   Placement placement;
   placement.viewport = rootViewport;
   const ComputedStyle style = styles_.Compute(root_, ComputedStyle{}, rootViewport);
@@ -84,6 +110,14 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   const std::size_t first = areas.size();
   const BoxMark mark(*this, style);
   DrawChildren(root_, style, placement);
+  if (tooManyEdges_) {
+    char tolerance[32];
+    std::snprintf(tolerance, sizeof tolerance, "%g", tolerance_);
+    refusal = "the drawing flattens to more than " + Count(kMaxDrawnEdges) +
+              " edges at a tolerance of " + tolerance + " (a larger --tolerance gives fewer)";
+    areas.clear();
+    return false;
+  }
   ApplyClipPath(style, placement, first);
   ApplyMask(style, placement, first);
   if (style.opacity < 1) FlattenGroup(first, style.opacity);
@@ -115,15 +149,17 @@ void FullSvgWalk::LeaveReference() {
 void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& parentStyle,
                               const Placement& parent) {
   const std::string& name = element.ValueStr();
-  if (IsReferencedOnly(name) || !ConditionsHold(element)) return;
+  if (tooManyEdges_ || IsDrawnOnlyByReference(name) || !ConditionsHold(element)) return;
   const ComputedStyle style = styles_.Compute(element, parentStyle, parent.viewport);
   if (!style.displayed) return;
   if (const char* phrase = UndrawablePhrase(name)) {
     if (!clipMode_) ++rejections[phrase];
     return;
   }
-  if (parent.depth >= kMaxWalkDepth) {
-    ++rejections["elements nested too deep through use"];
+  // Uses, clip paths and masks take the walk deeper than the markup: as deep as the stack
+  // holds, and no deeper.
+  if (parent.depth >= kMaxWalkDepth || StackUsed() > stackBytes_) {
+    ++rejections["elements nested too deep through use, clip paths and masks"];
     return;
   }
   Placement placement = parent;

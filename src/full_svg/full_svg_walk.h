@@ -2,10 +2,13 @@
 // down to the shapes, each drawn as fill and stroke areas in the root's fixed-point space.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/point_types.h"
@@ -14,6 +17,7 @@
 #include "full_svg/gradient_bands.h"
 #include "full_svg/gradient_field.h"
 #include "full_svg/marker_vertices.h"
+#include "full_svg/referenced_content.h"
 #include "full_svg/style.h"
 #include "full_svg/subpath.h"
 #include "full_svg/text_fonts.h"
@@ -52,10 +56,25 @@ struct GradientBanding {
   std::function<std::int32_t(const Rgb&)> colourCode;
 };
 
+// The walk goes down a level for every element drawn inside another, through uses, clip paths
+// and masks too, so its depth is the file's to decide: never deeper than this, nor than its
+// stack holds.
+constexpr int kMaxWalkDepth = 24000;
+
+// The stack below the caller's frame, less a reserve for the geometry at the walk's deepest
+// level (kWalkStackReserve); none when it cannot be told.
+std::size_t WalkStackBytes();
+
+// The straight edges the whole drawing may flatten to (curves, and the outlines of strokes):
+// beyond them a tolerance far below the drawing's detail, or a curve drawn by thousands of
+// uses, would ask for minutes of work.
+constexpr double kMaxDrawnEdges = 10000000;
+
 class FullSvgWalk {
  public:
-  // tolerance in root units.
-  FullSvgWalk(const TiXmlElement& root, double tolerance);
+  // tolerance in root units; stackBytes the stack the walk may take below its first frame.
+  FullSvgWalk(const TiXmlElement& root, double tolerance,
+              std::size_t stackBytes = WalkStackBytes());
 
   // Draws the root's content; false with `refusal` set when the document cannot be read at all.
   bool DrawDocument(ViewportSize rootViewport);
@@ -135,20 +154,29 @@ class FullSvgWalk {
   };
   void KeepBoxGeometry(const SubpathList& subpaths, const Affine& toRoot);
   ComputedStyle StyleFromAncestors(const TiXmlElement& element, const ViewportSize& viewport) const;
+  FixedOutline LightArea(const std::vector<PaintedArea>& shapes, bool& approximated);
   std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
                                                  const Placement& placement, bool asClip);
 
   bool EnterReference(const TiXmlElement& element);
   void LeaveReference();
   double ElementTolerance(const Affine& toRoot) const;
+  std::uintptr_t StackUsed() const;
 
   const TiXmlElement& root_;
   ElementIndex index_;
   StyleResolver styles_;
   double tolerance_;
+  std::size_t stackBytes_;
+  std::uintptr_t stackTop_ = 0;
+  // The edges drawn so far; past kMaxDrawnEdges the walk stops and the document is refused.
+  double edgesDrawn_ = 0;
+  bool tooManyEdges_ = false;
+  // Uses whose drawing would come back to them: they draw nothing.
+  std::unordered_set<const TiXmlElement*> circularUses_;
   // Inside a clipPath only geometry counts: every shape is filled by its clip-rule.
   bool clipMode_ = false;
-  // The use elements, clip paths and masks being drawn: one met again is a cycle.
+  // The clip paths and masks being drawn: one met again is a cycle.
   std::vector<const TiXmlElement*> activeReferences_;
   // Shape geometry in root coordinates while a BoxMark is open, and where each open mark's
   // begins. A bounding box is of the fill geometry: strokes, clips and paint do not change it.
@@ -160,6 +188,7 @@ class FullSvgWalk {
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
   double markerElementsDrawn_ = 0;
   FontLibrary fonts_;
+  ReferencedContentCache contentCache_;
 };
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include "full_svg/area_operations.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/referenced_content.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/transform_list.h"
 #include "full_svg/viewport.h"
@@ -69,7 +70,10 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
   const TiXmlElement* clipPath = index_.Find(style.clipPath);
   if (clipPath == nullptr || clipPath->ValueStr() != "clipPath") return;
   // A clip-path into a cycle is an invalid reference, which renderers draw as no clip.
-  if (!EnterReference(*clipPath)) return;
+  if (!EnterReference(*clipPath)) {
+    contentCache_.NoteCycle();
+    return;
+  }
   Placement clipPlacement = placement;
   const char* units = clipPath->Attribute("clipPathUnits");
   if (units != nullptr && std::string(units) == "objectBoundingBox") {
@@ -88,11 +92,23 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
     else
       ++approximations[kUnreadableTransformPhrase];
   }
-  FixedOutline clip;
-  for (const PaintedArea& painted : DrawReferencedContent(*clipPath, clipPlacement, true))
-    clip = Combined(UniteAreas, clip, painted.area);
+  const auto clip = contentCache_.Get(*clipPath, clipPlacement.toRoot, clipPlacement.viewport,
+                                      WalkCounts{rejections, approximations, shapeElementsRead},
+                                      [&](ReferencedContent& content) {
+                                        const std::vector<PaintedArea> drawn =
+                                            DrawReferencedContent(*clipPath, clipPlacement, true);
+                                        std::vector<const FixedOutline*> pieces;
+                                        for (const PaintedArea& painted : drawn)
+                                          pieces.push_back(&painted.area);
+                                        if (UniteAll(pieces, content.area)) return;
+                                        // One at a time, so that only the pieces the library fails
+                                        // on are left out.
+                                        content.area.clear();
+                                        for (const FixedOutline* piece : pieces)
+                                          content.area = Combined(UniteAreas, content.area, *piece);
+                                      });
   LeaveReference();
-  ClipAreasFrom(firstArea, clip);
+  ClipAreasFrom(firstArea, clip->area);
 }
 
 }  // namespace korvane

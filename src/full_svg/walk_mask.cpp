@@ -5,6 +5,7 @@
 
 #include "full_svg/area_operations.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/referenced_content.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/walk_support.h"
 
@@ -27,6 +28,31 @@ bool IsBlackOrWhite(const Rgb& colour) {
 
 }  // namespace
 
+// Where the mask's shapes, in painter's order, leave it light: each light shape adds its area,
+// each dark one takes its area away. A run of shapes of one kind goes to the clipping library
+// as one operation.
+FixedOutline FullSvgWalk::LightArea(const std::vector<PaintedArea>& shapes, bool& approximated) {
+  FixedOutline passing;
+  approximated = false;
+  std::size_t start = 0;
+  while (start < shapes.size()) {
+    const bool light = Luminance(shapes[start].colour) >= kMaskLuminanceThreshold;
+    FixedOutline run;
+    std::size_t end = start;
+    for (; end < shapes.size(); ++end) {
+      const PaintedArea& painted = shapes[end];
+      if ((Luminance(painted.colour) >= kMaskLuminanceThreshold) != light) break;
+      if (painted.alpha < 1 || painted.approximatedColour || !IsBlackOrWhite(painted.colour))
+        approximated = true;
+      AppendArea(painted.area, run);
+    }
+    // The operations fill their second area by the nonzero rule: the union of the run.
+    passing = Combined(light ? UniteAreas : SubtractAreas, passing, run);
+    start = end;
+  }
+  return passing;
+}
+
 // A mask lets the content through where its own content is light. Masks of opaque white and
 // black shapes are exact clips; others are approximated by the shapes light enough to pass
 // and counted. The mask's region (by default the bounding box and a tenth around it) bounds it.
@@ -36,6 +62,7 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
   const TiXmlElement* mask = index_.Find(style.mask);
   if (mask == nullptr || mask->ValueStr() != "mask") return;
   if (!EnterReference(*mask)) {
+    contentCache_.NoteCycle();
     ClipAreasFrom(firstArea, {});
     return;
   }
@@ -75,19 +102,16 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
       regionLength("height", LengthAxis::kHeight, defaultHeight), regionToRoot, inRange);
   Placement contentPlacement = placement;
   if (contentInBox) contentPlacement.toRoot = unitToUser.Then(placement.toRoot);
-  bool approximated = false;
-  FixedOutline passing;
-  for (const PaintedArea& painted : DrawReferencedContent(*mask, contentPlacement, false)) {
-    if (painted.alpha < 1 || painted.approximatedColour || !IsBlackOrWhite(painted.colour))
-      approximated = true;
-    if (Luminance(painted.colour) >= kMaskLuminanceThreshold)
-      passing = Combined(UniteAreas, passing, painted.area);
-    else
-      passing = Combined(SubtractAreas, passing, painted.area);
-  }
+  const auto passing = contentCache_.Get(
+      *mask, contentPlacement.toRoot, contentPlacement.viewport,
+      WalkCounts{rejections, approximations, shapeElementsRead}, [&](ReferencedContent& content) {
+        content.area =
+            LightArea(DrawReferencedContent(*mask, contentPlacement, false), content.approximated);
+      });
   LeaveReference();
-  if (approximated) ++approximations["masks drawn as clips of their light shapes"];
-  ClipAreasFrom(firstArea, inRange ? Combined(IntersectAreas, passing, region) : passing);
+  if (passing->approximated) ++approximations["masks drawn as clips of their light shapes"];
+  ClipAreasFrom(firstArea,
+                inRange ? Combined(IntersectAreas, passing->area, region) : passing->area);
 }
 
 }  // namespace korvane

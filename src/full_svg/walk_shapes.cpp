@@ -20,6 +20,18 @@ bool HasMarkers(const ComputedStyle& style) {
   return !style.markerStart.empty() || !style.markerMid.empty() || !style.markerEnd.empty();
 }
 
+double PointsIn(const SubpathList& subpaths) {
+  double points = 0;
+  for (const Subpath& subpath : subpaths) points += static_cast<double>(subpath.points.size());
+  return points;
+}
+
+double PointsIn(const FixedOutline& area) {
+  double points = 0;
+  for (const FixedContour& contour : area) points += static_cast<double>(contour.size());
+  return points;
+}
+
 bool ToRootContours(const SubpathList& subpaths, const Affine& toRoot, FixedOutline& contours) {
   for (const Subpath& subpath : subpaths) {
     FixedContour contour;
@@ -45,7 +57,7 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
     return;
   }
   if (!(stretch > 0)) return;  // a transform that flattens the plane leaves no area
-  CurveFlattener flattener(ElementTolerance(placement.toRoot));
+  CurveFlattener flattener(ElementTolerance(placement.toRoot), kMaxDrawnEdges - edgesDrawn_);
   const std::string& name = element.ValueStr();
   // A clip takes the bare geometry: no stroke, no markers.
   const bool marked = !clipMode_ && IsMarkable(name) && HasMarkers(style);
@@ -61,6 +73,11 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
     return;
   }
   const SubpathList subpaths = flattener.TakeSubpaths();
+  edgesDrawn_ += PointsIn(subpaths);
+  if (flattener.Exhausted() || edgesDrawn_ > kMaxDrawnEdges) {
+    tooManyEdges_ = true;
+    return;
+  }
   KeepBoxGeometry(subpaths, placement.toRoot);
   if (geometryOnly_) return;
   if (!clipMode_) ++shapeElementsRead;
@@ -124,6 +141,8 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
       return;
   }
   if (area.empty()) return;
+  edgesDrawn_ += PointsIn(area);
+  if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
   if (style.stroke.gradient != nullptr)
     return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity, subpaths, placement);
   AddArea(std::move(area), style.stroke, opacity);

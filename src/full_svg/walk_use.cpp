@@ -27,7 +27,7 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
   }
   // In a clip, a use of anything but a shape or text clips to nothing, as renderers have it.
   if (clipMode_ && !IsClipShape(target->ValueStr())) return;
-  if (!EnterReference(element)) {
+  if (circularUses_.count(&element) != 0) {
     ++rejections["use elements that refer to themselves"];
     return;
   }
@@ -52,7 +52,6 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
   } else {
     DrawElement(*target, style, moved);
   }
-  LeaveReference();
 }
 
 }  // namespace korvane

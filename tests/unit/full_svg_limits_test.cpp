@@ -1,0 +1,127 @@
+// The full reading bounded by its input: references in cycles, clips shared by many elements,
+// drawings in huge units and tolerances far below the detail each cost what they draw.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cmath>
+#include <string>
+
+#include "drawing/svg_loader.h"
+#include "full_svg/full_svg_reader.h"
+
+namespace korvane {
+namespace {
+
+struct Reading {
+  bool anyShape = false;
+  SvgLoader drawing;
+};
+
+void Read(const std::string& content, Reading& reading, double tolerance,
+          const std::string& rootAttributes = "viewBox='0 0 100 100'") {
+  TiXmlDocument xml;
+  const std::string document =
+      "<svg xmlns='http://www.w3.org/2000/svg' " + rootAttributes + ">" + content + "</svg>";
+  xml.Parse(document.c_str());
+  ASSERT_FALSE(xml.Error()) << document;
+  reading.drawing.readingOptions.fullSvg = true;
+  reading.drawing.readingOptions.tolerance = tolerance;
+  reading.anyShape = ReadFullSvgDocument(reading.drawing, *xml.FirstChildElement("svg"));
+}
+
+double Area(const Outline& outline) {
+  double twiceArea = 0;
+  for (const Contour& contour : outline)
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const PointD& a = contour[i];
+      const PointD& b = contour[(i + 1) % contour.size()];
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+  return std::fabs(twiceArea) / 2;
+}
+
+std::size_t PointCount(const Outline& outline) {
+  std::size_t points = 0;
+  for (const Contour& contour : outline) points += contour.size();
+  return points;
+}
+
+// Five groups each using the four others: each rect is drawn once, every use is circular.
+TEST(FullSvgLimits, GroupsUsingEachOtherDrawEachShapeOnce) {
+  std::string content;
+  for (int i = 0; i < 5; ++i) {
+    content += "<g id='g" + std::to_string(i) + "'><rect x='" + std::to_string(10 * i) +
+               "' width='5' height='5'/>";
+    for (int j = 0; j < 5; ++j)
+      if (j != i) content += "<use href='#g" + std::to_string(j) + "'/>";
+    content += "</g>";
+  }
+  Reading reading;
+  Read(content, reading, 0.01);
+  EXPECT_EQ(reading.drawing.shapes.size(), 5u);
+  EXPECT_EQ(reading.drawing.rejections,
+            (std::map<std::string, int>{{"use elements that refer to themselves", 20}}));
+}
+
+// A clip path's children are united at once, whichever way each of them turns, and a clip or
+// mask drawn once for many elements still counts what it approximated for each of them.
+TEST(FullSvgLimits, SharedClipsAndMasksCutAndCountAsEachUseWould) {
+  std::string circles;
+  for (int i = 0; i < 100; ++i)
+    circles += "<circle cx='" + std::to_string(i % 10 * 10 + 5) + "' cy='" +
+               std::to_string(i / 10 * 10 + 5) + "' r='4'" +
+               (i % 2 == 0 ? ""
+                           : " transform='translate(" + std::to_string(i % 10 * 20 + 10) +
+                                 " 0) scale(-1 1)'") +
+               "/>";
+  Reading clipped;
+  Read("<clipPath id='c'>" + circles +
+           "</clipPath><rect width='100' height='50' clip-path='url(#c)'/>"
+           "<rect y='50' width='100' height='50' clip-path='url(#c)' fill='#FF0000'/>",
+       clipped, 0.001);
+  ASSERT_EQ(clipped.drawing.shapes.size(), 2u);
+  for (const Shape& shape : clipped.drawing.shapes)
+    EXPECT_NEAR(Area(shape.outline), 50 * 16 * M_PI, 0.001 * 50 * 16 * M_PI);
+
+  Reading masked;
+  Read(
+      "<mask id='m' maskUnits='userSpaceOnUse'><rect width='50' height='100' fill='#C0C0C0'/>"
+      "</mask><rect width='100' height='100' mask='url(#m)'/>"
+      "<rect width='100' height='100' mask='url(#m)'/><rect width='100' height='100' "
+      "mask='url(#m)'/>",
+      masked, 0.01);
+  ASSERT_EQ(masked.drawing.shapes.size(), 3u);
+  EXPECT_EQ(masked.drawing.approximations.at("masks drawn as clips of their light shapes"), 3);
+}
+
+// Without a viewBox, width or height the tolerance comes from what the drawing covers: a circle
+// of radius 1e10 takes the edges of the same circle of radius 10, not millions.
+TEST(FullSvgLimits, TheToleranceFollowsTheExtentOfADrawingWithoutASize) {
+  std::size_t edges[2] = {};
+  const char* radii[] = {"10", "1e10"};
+  for (int i = 0; i < 2; ++i) {
+    Reading reading;
+    Read(std::string("<circle cx='0' cy='0' r='") + radii[i] + "'/>", reading, 0, "");
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << radii[i];
+    edges[i] = PointCount(reading.drawing.shapes[0].outline);
+  }
+  EXPECT_GT(edges[0], 16u);
+  EXPECT_NEAR(static_cast<double>(edges[1]), static_cast<double>(edges[0]), 2);
+}
+
+// Curves whose edges at the tolerance would exceed the whole drawing's bound: refused at
+// once, with the tolerance to raise.
+TEST(FullSvgLimits, ADrawingThatFlattensToTooManyEdgesIsRefused) {
+  std::string data = "M0,0";
+  for (int i = 0; i < 400; ++i) data += "c300,800 700,-800 1000,0";
+  Reading reading;
+  Read("<path d='" + data + "Z'/>", reading, 1e-6);
+  EXPECT_FALSE(reading.anyShape);
+  EXPECT_TRUE(reading.drawing.shapes.empty());
+  EXPECT_EQ(reading.drawing.failureReason,
+            "the drawing flattens to more than 10000000 edges at a tolerance of 1e-06 (a larger "
+            "--tolerance gives fewer)");
+}
+
+}  // namespace
+}  // namespace korvane
