@@ -138,6 +138,11 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
   return style;
 }
 
+const std::vector<double>& DashArray(const ComputedStyle& style) {
+  static const std::vector<double> kSolid;
+  return style.dashArray != nullptr ? *style.dashArray : kSolid;
+}
+
 ComputedStyle StyleResolver::Compute(const TiXmlElement& element, const ComputedStyle& parent,
                                      const ViewportSize& viewport) const {
   return sheets_->Compute(element, parent, viewport);

@@ -48,6 +48,11 @@ struct Paint {
   const GradientServer* gradient = nullptr;
 };
 
+// A list of values computed once and shared, unchanged, by every element that inherits it: a
+// dash array of 100,000 lengths on the root is not copied for each of thousands of elements.
+// Null for an empty list.
+using SharedLengths = std::shared_ptr<const std::vector<double>>;
+
 // The computed values the reader needs, lengths in the element's user units.
 struct ComputedStyle {
   // Inherited.
@@ -60,7 +65,7 @@ struct ComputedStyle {
   LineJoin lineJoin = LineJoin::kMiter;
   LineCap lineCap = LineCap::kButt;
   double miterLimit = 4;
-  std::vector<double> dashArray;  // empty: solid; already repeated to an even count
+  SharedLengths dashArray;  // null: solid; already repeated to an even count
   double dashOffset = 0;
   FillRule clipRule = FillRule::kNonZero;
   Rgb color;              // the `color` property, for currentColor
@@ -87,6 +92,9 @@ struct ComputedStyle {
   bool transformUnreadable = false;
   bool filtered = false;  // a filter other than none, which the reader does not apply
 };
+
+// The style's dash array, empty for none.
+const std::vector<double>& DashArray(const ComputedStyle& style);
 
 // Sizes that relative lengths refer to: the nearest viewport's width and height for
 // percentages, and the font size of the element whose lengths they are for em and ex.

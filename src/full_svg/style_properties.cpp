@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "full_svg/colour_syntax.h"
@@ -75,9 +76,11 @@ bool ReadStrokeWidth(std::string_view value, const PropertyContext& context, dou
   return true;
 }
 
-bool ReadDashArray(std::string_view value, const PropertyContext& context,
-                   std::vector<double>& dashes) {
-  return ParseDashArray(value, context.percentageBase, context.fontSize, dashes);
+bool ReadDashArray(std::string_view value, const PropertyContext& context, SharedLengths& dashes) {
+  std::vector<double> read;
+  if (!ParseDashArray(value, context.percentageBase, context.fontSize, read)) return false;
+  dashes = read.empty() ? nullptr : std::make_shared<const std::vector<double>>(std::move(read));
+  return true;
 }
 
 bool ReadMiterLimit(std::string_view value, const PropertyContext&, double& limit) {

@@ -121,7 +121,7 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   stroke.join = style.lineJoin;
   stroke.cap = style.lineCap;
   stroke.miterLimit = style.miterLimit;
-  stroke.dashArray = style.dashArray;
+  stroke.dashArray = DashArray(style);
   stroke.dashOffset = style.dashOffset;
   FixedOutline area;
   switch (OutlineStroke(subpaths, stroke, placement.toRoot, tolerance_, area)) {

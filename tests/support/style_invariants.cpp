@@ -42,13 +42,13 @@ std::string CheckStyle(const ComputedStyle& style) {
   if (!std::isfinite(style.strokeWidth) || style.strokeWidth < 0) return "bad stroke width";
   if (!std::isfinite(style.miterLimit) || style.miterLimit < 1) return "bad miter limit";
   if (!std::isfinite(style.dashOffset)) return "bad dash offset";
-  if (style.dashArray.size() % 2 != 0) return "odd dash array";
+  if (DashArray(style).size() % 2 != 0) return "odd dash array";
   bool anyDash = false;
-  for (const double dash : style.dashArray) {
+  for (const double dash : DashArray(style)) {
     if (!std::isfinite(dash) || dash < 0) return "bad dash length";
     anyDash = anyDash || dash > 0;
   }
-  if (!style.dashArray.empty() && !anyDash) return "all-zero dash array";
+  if (style.dashArray != nullptr && !anyDash) return "all-zero dash array";
   return "";
 }
 

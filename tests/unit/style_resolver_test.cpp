@@ -335,7 +335,7 @@ TEST(StyleResolver, DashArrays) {
   for (const DashCase& test : cases) {
     const std::string content = R"~(<g stroke-dasharray="9"><rect id="t" stroke-dasharray=")~" +
                                 test.value + R"~("/></g>)~";
-    EXPECT_EQ(StyleOf(content, "t", {100, 100}).dashArray, test.dashes) << test.value;
+    EXPECT_EQ(DashArray(StyleOf(content, "t", {100, 100})), test.dashes) << test.value;
   }
 }
 

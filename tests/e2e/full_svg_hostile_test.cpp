@@ -1,0 +1,149 @@
+// Small files that ask the full reading for far more than their size: each ends with status 0
+// and the whole mesh, or with status 1 and one line naming the limit; never with a signal, never
+// with a temporary file left, and within work bounded by processor time and address space, not
+// by the clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/memory_bound.h"
+#include "support/files.h"
+#include "support/hostile_drawings.h"
+#include "support/invariants.h"
+
+namespace korvane::test {
+namespace {
+
+// Each case takes well under a second of processor time on one core; a case that runs away
+// (as each of these once did, for minutes into gigabytes) is stopped here and shows as a
+// signal, on however busy a machine.
+constexpr unsigned kCpuSeconds = 60;
+constexpr unsigned long long kAddressSpaceBytes = 3ull << 30;
+
+enum class End { kConverts, kRefused };
+
+struct HostileCase {
+  const char* name;
+  std::function<std::string()> drawing;
+  End end;
+  const char* refusal;  // the start of the one line's reason, for kRefused
+  std::vector<std::string> options;
+};
+
+std::string CheckedMesh(const std::string& path) {
+  const std::string written = ReadFile(path);
+  std::size_t start = 0;
+  while (start < written.size()) {
+    const std::size_t end = written.find("\r\n", start);
+    if (end == std::string::npos) return "a line without CR LF";
+    const std::string fault = CheckTriangleLine(written.substr(start, end + 2 - start));
+    if (!fault.empty()) return fault;
+    start = end + 2;
+  }
+  return "";
+}
+
+ResourceLimits Bounds() {
+  ResourceLimits limits;
+  limits.cpuSeconds = kCpuSeconds;
+  if (!IsSanitizerBuild()) limits.addressSpaceBytes = kAddressSpaceBytes;
+  return limits;
+}
+
+TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
+  const std::vector<HostileCase> cases = {
+      {"use_chain_7000", [] { return UseChain(7000); }, End::kConverts, nullptr, {}},
+      {"use_chain_13000",
+       [] { return UseChain(13000); },
+       End::kRefused,
+       "use elements nest the drawing deeper than 24000 levels",
+       {}},
+      {"mutual_uses", [] { return MutualUses(5, 1000); }, End::kConverts, nullptr, {}},
+      {"use_tree_under_the_limit", [] { return UseTree(10, 5, 4); }, End::kConverts, nullptr, {}},
+      {"use_tree_over_the_limit",
+       [] { return UseTree(10, 5, 5); },
+       End::kRefused,
+       "use elements expand the drawing to more than 1000000 elements",
+       {}},
+      {"stroked_polygon_used_10000_times",
+       [] { return UsedStrokedPolygon(2000, 10000); },
+       End::kRefused,
+       "use elements expand the drawing to more than 4000000 points",
+       {}},
+      {"clip_fan_out", [] { return ClipFanOut(7, 10, false); }, End::kConverts, nullptr, {}},
+      {"mask_fan_out", [] { return ClipFanOut(7, 10, true); }, End::kConverts, nullptr, {}},
+      {"shared_clip", [] { return SharedClip(1000, 50); }, End::kConverts, nullptr, {}},
+      {"clip_of_separate_circles",
+       [] { return ClipOfSeparateCircles(4000); },
+       End::kConverts,
+       nullptr,
+       {}},
+      {"dash_array_over_nesting",
+       [] { return DashArrayOverNesting(100000, 5000); },
+       End::kConverts,
+       nullptr,
+       {}},
+      {"huge_circles_without_a_size",
+       [] { return HugeCircles(100, 1e13); },
+       End::kConverts,
+       nullptr,
+       {}},
+      {"tolerance_far_below_the_detail",
+       [] { return CubicPath(100000); },
+       End::kRefused,
+       "the drawing flattens to more than 10000000 edges",
+       {"--tolerance", "0.001"}},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory directory;
+    const std::string input = directory.path() + "/" + c.name + ".svg";
+    const std::string output = directory.path() + "/" + c.name + ".ldr";
+    WriteFile(input, c.drawing());
+    std::vector<std::string> arguments = {"--full-svg"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(input);
+    const RunResult run = RunProgram(KORVANE_BINARY, arguments, Bounds());
+    ASSERT_LT(run.status, 128) << "ended with signal " << run.status - 128;
+    if (c.end == End::kConverts) {
+      EXPECT_EQ(run.status, 0) << run.standardError;
+      EXPECT_EQ(CheckedMesh(output), "");
+      // What was skipped may be said, a line each, never more.
+      std::size_t start = 0;
+      while (start < run.standardError.size()) {
+        EXPECT_EQ(run.standardError.compare(start, 9 + input.size(), "Korvane: " + input), 0)
+            << run.standardError;
+        start = run.standardError.find('\n', start) + 1;
+        if (start == 0) break;
+      }
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.standardError.rfind("Korvane: " + input + ": " + c.refusal, 0), 0u)
+          << run.standardError;
+      EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+      EXPECT_FALSE(FileExists(output));
+    }
+    EXPECT_EQ(ListDirectory(directory.path()).size(), c.end == End::kConverts ? 2u : 1u)
+        << "a temporary file was left behind";
+  }
+}
+
+// A file the reading refuses stops neither the files after it nor the status they earn.
+TEST(FullSvgHostileInput, TheFilesAfterARefusedOneStillConvert) {
+  TemporaryDirectory directory;
+  const std::string refused = directory.path() + "/tree.svg";
+  const std::string chain = directory.path() + "/chain.svg";
+  WriteFile(refused, UseTree(10, 7, 1));
+  WriteFile(chain, UseChain(7000));
+  const RunResult run = RunProgram(KORVANE_BINARY, {"--full-svg", refused, chain}, Bounds());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+  EXPECT_EQ(CheckedMesh(directory.path() + "/chain.ldr"), "");
+  EXPECT_EQ(ListDirectory(directory.path()),
+            (std::vector<std::string>{"chain.ldr", "chain.svg", "tree.svg"}));
+}
+
+}  // namespace
+}  // namespace korvane::test
