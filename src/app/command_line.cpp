@@ -18,9 +18,31 @@ CommandLine UsageError(const std::string& argument, const std::string& fault) {
   return line;
 }
 
-// Only a whole, finite, positive number: "0.1mm" or "nan" would silently mean something else.
+// A plain decimal number, its exponent optional, above zero: "0.1mm", "nan", "0x10" or " 1"
+// would silently mean something else, and strtod takes them all.
+bool IsDecimalNumber(const std::string& text) {
+  std::size_t at = 0;
+  const auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > start;
+  };
+  bool mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) return false;
+  }
+  return at == text.size();
+}
+
 bool ReadTolerance(const std::string& text, double& tolerance) {
-  if (text.empty()) return false;
+  if (!IsDecimalNumber(text)) return false;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (*end != '\0' || !std::isfinite(value) || value <= 0) return false;

@@ -3,7 +3,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
+#include "app/loss_report.h"
 #include "drawing/shape.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_walk.h"
@@ -109,14 +112,21 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
     drawing.failureReason = walk.refusal;
     return false;
   }
-  // An area left out as too faint over nothing is still a shape the drawing had.
-  const bool anyArea = !walk.areas.empty();
+  if (walk.areas.empty()) {
+    // What drew nothing is said too, as the subset says it, though it is no fault of a
+    // drawing that draws something.
+    std::map<std::string, int> reasons = drawing.rejections;
+    for (const auto& [why, count] : walk.drewNothing) reasons[why] += count;
+    drawing.failureReason = DescribeNoShape(reasons, false);
+    return false;
+  }
   std::vector<PaintedArea> picture = CompositeInPaintersOrder(
       std::move(walk.areas), Background(drawing.readingOptions), drawing.approximations);
   DecideOverNothing(picture, drawing.approximations);
   for (const PaintedArea& painted : picture)
     drawing.AddShape(painted.area, DirectColour(painted.colour));
-  return anyArea;
+  // An area left out as too faint over nothing is still a shape the drawing had.
+  return true;
 }
 
 }  // namespace korvane

@@ -151,7 +151,10 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   const std::string& name = element.ValueStr();
   if (tooManyEdges_ || IsDrawnOnlyByReference(name) || !ConditionsHold(element)) return;
   const ComputedStyle style = styles_.Compute(element, parentStyle, parent.viewport);
-  if (!style.displayed) return;
+  if (!style.displayed) {
+    if (!clipMode_) ++drewNothing["elements not displayed (display none)"];
+    return;
+  }
   if (const char* phrase = UndrawablePhrase(name)) {
     if (!clipMode_) ++rejections[phrase];
     return;
@@ -170,6 +173,7 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
   // Content of opacity 0 paints nothing but still has its place in an enclosing bounding box.
   const bool outerGeometryOnly = geometryOnly_;
   if (!(opacity > 0)) {
+    ++drewNothing["elements of opacity 0"];
     if (boxStarts_.empty()) return;
     geometryOnly_ = true;
   }

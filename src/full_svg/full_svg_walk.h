@@ -83,6 +83,9 @@ class FullSvgWalk {
   // Shape elements that drew nothing, by why; and what was drawn only approximately.
   std::map<std::string, int> rejections;
   std::map<std::string, int> approximations;
+  // Elements that drew nothing for reasons a drawing may well have (a shape of no area, fill
+  // and stroke none, display none): said only when the drawing draws nothing at all.
+  std::map<std::string, int> drewNothing;
   std::size_t shapeElementsRead = 0;
   std::string refusal;
   GradientBanding banding;
@@ -101,6 +104,9 @@ class FullSvgWalk {
                     const Placement& placement, const TiXmlElement* sizeSource);
   void DrawShape(const TiXmlElement& element, const ComputedStyle& style,
                  const Placement& placement);
+  void DrawShapeAreas(const TiXmlElement& element, const ComputedStyle& style,
+                      const Placement& placement);
+  int RejectedCount() const;
   void DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
                 const ComputedStyle& style, const Placement& placement);
   void DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,

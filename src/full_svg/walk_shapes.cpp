@@ -50,7 +50,31 @@ bool ToRootContours(const SubpathList& subpaths, const Affine& toRoot, FixedOutl
 
 void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& style,
                             const Placement& placement) {
-  if (!style.visible) return;
+  if (!style.visible) {
+    if (!clipMode_) ++drewNothing["shapes hidden (visibility hidden)"];
+    return;
+  }
+  const std::size_t firstArea = areas.size();
+  const int rejectedBefore = RejectedCount();
+  DrawShapeAreas(element, style, placement);
+  // A shape skipped for a reason of its own has been counted already.
+  if (clipMode_ || geometryOnly_ || areas.size() != firstArea || tooManyEdges_ ||
+      RejectedCount() != rejectedBefore)
+    return;
+  if (!style.fill.painted && !style.stroke.painted)
+    ++drewNothing["shapes without fill or stroke"];
+  else
+    ++drewNothing["shapes of no area"];
+}
+
+int FullSvgWalk::RejectedCount() const {
+  int count = 0;
+  for (const auto& [why, times] : rejections) count += times;
+  return count;
+}
+
+void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyle& style,
+                                 const Placement& placement) {
   const double stretch = LargestStretch(placement.toRoot);
   if (!std::isfinite(stretch)) {
     ++rejections[OutOfRangePhrase(element.ValueStr())];

@@ -28,6 +28,10 @@ class NearestPaletteColour {
     LabColour lab;
   };
   std::vector<Candidate> candidates_;  // by code, so the first of equal differences wins
+  // The candidates' places in candidates_, by lightness: the search goes out from a colour's
+  // own lightness and stops where lightness alone puts every further candidate beyond the
+  // nearest found, so a palette of 300,000 colours costs a sliver of it per fill.
+  std::vector<std::size_t> byLightness_;
 };
 
 // The nearest code for each distinct colour of the drawing's shapes, each chosen once. A traced

@@ -588,5 +588,26 @@ TEST(FullSvgReading, ShapesComeInDocumentOrderWithTheirOwnColours) {
   EXPECT_EQ(reading.drawing.shapes[2].colour, 0x20000FF);
 }
 
+// A drawing that draws nothing says why, as the subset says it, with the counts.
+TEST(FullSvgReading, NoShapeFoundCountsWhatDrewNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<rect width='0' height='10'/><path d='M0,0L5,5'/>", "no shape found (2 shapes of no area)"},
+      {"<rect width='5' height='5' fill='none'/>",
+       "no shape found (1 shapes without fill or stroke)"},
+      {"<g display='none'><rect width='5' height='5'/></g><rect width='5' height='5' "
+       "visibility='hidden'/>",
+       "no shape found (1 elements not displayed (display none), 1 shapes hidden (visibility "
+       "hidden))"},
+      {"<rect width='5' height='5' opacity='0'/><text>a</text>",
+       "no shape found (1 elements of opacity 0, 1 text elements (convert text to paths))"},
+  };
+  for (const auto& [content, reason] : cases) {
+    Reading reading;
+    Read(Document(content), reading);
+    EXPECT_FALSE(reading.anyShape) << content;
+    EXPECT_EQ(reading.drawing.failureReason, reason);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

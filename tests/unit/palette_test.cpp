@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "drawing/svg_loader.h"
 #include "output/colour_difference.h"
@@ -194,6 +196,46 @@ TEST(NearestPaletteColour, ComparesByCiede2000NotByRgbDistance) {
   const NearestPaletteColour nearest(palette);
   EXPECT_EQ(nearest.NearestCode(Direct(0x00FF00)), 14);
   EXPECT_EQ(nearest.NearestCode(Direct(0x004000)), 288);
+}
+
+// The search by lightness stops early; it must still take what trying every colour takes,
+// ties to the smaller code included, on a palette large enough that it stops early often and
+// with every colour given twice so that ties are many.
+TEST(NearestPaletteColour, TakesWhatTryingEveryColourTakes) {
+  std::string text;
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  constexpr int kColours = 1000;
+  std::vector<std::pair<std::int32_t, LabColour>> colours;
+  for (int i = 0; i < kColours; ++i) {
+    const std::uint32_t rgb = next() >> 8;
+    char value[8];
+    std::snprintf(value, sizeof value, "%06X", rgb);
+    for (const int code : {3000 - i, 3000 + i}) {
+      text += "0 !COLOUR c CODE " + std::to_string(code) + " VALUE #" + value + "\n";
+      colours.push_back({code, LabFromSrgb({static_cast<std::uint8_t>(rgb >> 16),
+                                            static_cast<std::uint8_t>(rgb >> 8),
+                                            static_cast<std::uint8_t>(rgb)})});
+    }
+  }
+  const NearestPaletteColour nearest(ReadPalette(text));
+  for (int i = 0; i < 1000; ++i) {
+    const std::uint32_t rgb = next() >> 8;
+    const LabColour lab =
+        LabFromSrgb({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb)});
+    std::int32_t best = 0;
+    double bestDifference = 0;
+    for (const auto& [code, candidate] : colours) {
+      const double difference = Ciede2000(lab, candidate);
+      if (best == 0 || difference < bestDifference ||
+          (difference == bestDifference && code < best)) {
+        best = code;
+        bestDifference = difference;
+      }
+    }
+    ASSERT_EQ(nearest.NearestCode(Direct(rgb)), best) << std::hex << rgb;
+  }
 }
 
 }  // namespace
