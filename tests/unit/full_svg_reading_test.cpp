@@ -598,8 +598,8 @@ TEST(FullSvgReading, NoShapeFoundCountsWhatDrewNothing) {
        "visibility='hidden'/>",
        "no shape found (1 elements not displayed (display none), 1 shapes hidden (visibility "
        "hidden))"},
-      {"<rect width='5' height='5' opacity='0'/><text>a</text>",
-       "no shape found (1 elements of opacity 0, 1 text elements (convert text to paths))"},
+      {"<rect width='5' height='5' opacity='0'/><image href='a.png' width='9' height='9'/>",
+       "no shape found (1 elements of opacity 0, 1 image elements (trace images as paths))"},
   };
   for (const auto& [content, reason] : cases) {
     Reading reading;
