@@ -34,6 +34,18 @@ bool HasFixedForm(PointD point) {
   return HasFixedForm(point.x) && HasFixedForm(point.y);
 }
 
+std::size_t VertexCount(const Outline& outline) {
+  std::size_t count = 0;
+  for (const Contour& contour : outline) count += contour.size();
+  return count;
+}
+
+std::size_t VertexCount(const FixedOutline& outline) {
+  std::size_t count = 0;
+  for (const FixedContour& contour : outline) count += contour.size();
+  return count;
+}
+
 void OutlineFromFixed(Outline& outline, const FixedOutline& source) {
   // The contours already there are written over, so that an outline replaced by its cut,
   // which has about as many points, needs no new room.

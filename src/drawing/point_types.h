@@ -46,6 +46,10 @@ PointD ToPointD(FixedPoint point);
 bool HasFixedForm(double value);
 bool HasFixedForm(PointD point);
 
+// The points of all of an outline's contours.
+std::size_t VertexCount(const Outline& outline);
+std::size_t VertexCount(const FixedOutline& outline);
+
 // Replaces the outline's contents by the converted source.
 void OutlineFromFixed(Outline& outline, const FixedOutline& source);
 // Appends the converted outline to the target.

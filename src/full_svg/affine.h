@@ -20,4 +20,11 @@ struct Affine {
   }
 };
 
+// The largest factor by which the map stretches a length: tolerances in root units become
+// tolerances in the element's units through it.
+double LargestStretch(const Affine& map);
+
+// The inverse map; false when the map flattens the plane (no inverse).
+bool InvertAffine(const Affine& map, Affine& inverse);
+
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "full_svg/area_operations.h"
+#include "full_svg/plane_points.h"
 #include "full_svg/stroke_runs.h"
 #include "full_svg/stroke_union.h"
 
@@ -33,31 +34,6 @@ constexpr double kMaxOverlappingPairs = 1e8;
 
 using Piece = std::vector<PointD>;
 
-PointD Plus(PointD p, PointD q) {
-  return {p.x + q.x, p.y + q.y};
-}
-PointD Times(PointD p, double factor) {
-  return {p.x * factor, p.y * factor};
-}
-PointD LeftNormal(PointD direction) {
-  return {-direction.y, direction.x};
-}
-double Cross(PointD p, PointD q) {
-  return p.x * q.y - p.y * q.x;
-}
-double Dot(PointD p, PointD q) {
-  return p.x * q.x + p.y * q.y;
-}
-PointD Rotate(PointD p, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
-PointD UnitDirection(PointD from, PointD to) {
-  const double length = std::hypot(to.x - from.x, to.y - from.y);
-  return {(to.x - from.x) / length, (to.y - from.y) / length};
-}
-
 // How many edges a full circle of the radius needs to stay within the tolerance: an edge
 // spanning the angle a lies r (1 - cos(a / 2)) inside the circle at most.
 int ArcEdgesPerTurn(double radius, double tolerance) {
@@ -66,14 +42,6 @@ int ArcEdgesPerTurn(double radius, double tolerance) {
   const double edges = std::ceil(kPi / std::acos(1 - tolerance / radius));
   return static_cast<int>(
       std::clamp(edges, double{kMinArcEdgesPerTurn}, double{kMaxArcEdgesPerTurn}));
-}
-
-// The largest factor by which the map stretches a length (its largest singular value).
-double LargestStretch(const Affine& map) {
-  const double sum = map.a * map.a + map.b * map.b + map.c * map.c + map.d * map.d;
-  const double determinant = map.a * map.d - map.b * map.c;
-  const double root = std::sqrt(std::fmax(0.0, sum * sum - 4 * determinant * determinant));
-  return std::sqrt((sum + root) / 2);
 }
 
 class PieceBuilder {

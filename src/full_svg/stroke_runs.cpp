@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "full_svg/plane_points.h"
+
 namespace korvane {
 
 namespace {
@@ -71,11 +73,6 @@ MeasuredPath Measure(const Subpath& subpath) {
   return path;
 }
 
-PointD Direction(PointD from, PointD to) {
-  const double length = std::hypot(to.x - from.x, to.y - from.y);
-  return {(to.x - from.x) / length, (to.y - from.y) / length};
-}
-
 // Walks forward along a measured path, finding the points at increasing distances.
 class PathCursor {
  public:
@@ -98,7 +95,7 @@ class PathCursor {
   }
 
   PointD SegmentDirection() const {
-    return Direction(path_.points[segment_], path_.SegmentEnd(segment_));
+    return UnitDirection(path_.points[segment_], path_.SegmentEnd(segment_));
   }
 
   // The dash from start to end: its end points and every path point strictly between.
@@ -176,10 +173,10 @@ void AppendSolidRun(const Subpath& subpath, StrokeRuns& runs) {
   // A closed path of two points goes there and back: joined, not capped, at both ends.
   run.closed = path.closed && path.points.size() > 1;
   if (path.points.size() > 1) {
-    run.startDirection = Direction(path.points[0], path.points[1]);
+    run.startDirection = UnitDirection(path.points[0], path.points[1]);
     const std::size_t last = path.points.size() - 1;
-    run.endDirection = path.closed ? Direction(path.points[last], path.points[0])
-                                   : Direction(path.points[last - 1], path.points[last]);
+    run.endDirection = path.closed ? UnitDirection(path.points[last], path.points[0])
+                                   : UnitDirection(path.points[last - 1], path.points[last]);
   }
   run.points = std::move(path.points);
   run.tangentsIn = std::move(path.tangentsIn);

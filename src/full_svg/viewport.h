@@ -14,11 +14,4 @@ struct ViewportRect {
 // both axes to fit inside (meet) or to cover (slice) and aligned, or stretched for "none".
 Affine ViewBoxTransform(const ViewBox& box, const AspectRatio& ratio, const ViewportRect& viewport);
 
-// The largest factor by which the map stretches a length: tolerances in root units become
-// tolerances in the element's units through it.
-double LargestStretch(const Affine& map);
-
-// The inverse map; false when the map flattens the plane (no inverse).
-bool InvertAffine(const Affine& map, Affine& inverse);
-
 }  // namespace korvane

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "drawing/point_types.h"
+#include "geometry/cut_line.h"
 
 namespace korvane {
 
@@ -20,16 +20,6 @@ constexpr std::size_t kMaxPieceContours = 256;
 
 // True when the outline is too long to go to the tessellator whole.
 bool NeedsPieces(const Outline& outline);
-
-// The direction most edges of outlines run in, weighted by their length squared: the teeth of
-// a comb, the spokes of a wavy circle's rim.
-struct EdgeMoments {
-  double xx = 0, yy = 0, xy = 0;
-
-  void Add(const FixedOutline& outline);
-  // An angle in radians from the x axis.
-  double MainDirection() const;
-};
 
 // What the pieces keep of each point: its parity, which is all the tessellator's odd rule
 // asks, or its winding number, for the nonzero rule.
@@ -45,23 +35,12 @@ void CutIntoPieces(const FixedOutline& outline, std::vector<FixedOutline>& piece
                    PieceRule rule = PieceRule::kKeepParity,
                    std::size_t maxVertices = kMaxPieceVertices);
 
-// The line normalX x + normalY y = offset, where the normal's parts are coprime and small
-// (at most a few dozen), so that the line passes through a grid point every few units.
-struct GridLine {
-  std::int64_t normalX = 1, normalY = 0;
-  __int128 offset = 0;
-
-  __int128 Along(const FixedPoint& p) const {
-    return static_cast<__int128>(normalX) * p.X + static_cast<__int128>(normalY) * p.Y;
-  }
-};
-
 // Splits the outline along the line: low takes the part where Along is up to the offset,
 // high the rest, each within its closed half-plane. Every point off the line keeps its
 // winding number, not only its parity, so either rule fills the two sides as it filled the
-// outline. New vertices are where edges meet the line, put on the nearest grid point of the
-// line itself (exactly where they are for a line along x or y) and shared by both sides.
-void SplitAlongGridLine(const FixedOutline& outline, const GridLine& line, FixedOutline& low,
-                        FixedOutline& high);
+// outline. New vertices are where edges meet the line (see CrossingPoint), shared by both
+// sides.
+void SplitAlongLine(const FixedOutline& outline, const CutLine& line, FixedOutline& low,
+                    FixedOutline& high);
 
 }  // namespace korvane

@@ -64,16 +64,17 @@ std::vector<OutlineCase> Outlines() {
   };
 }
 
-const GridLine kLines[] = {
-    {1, 0, 5 * 100000},      {0, 1, 7 * 100000 + 3},    {1, 1, 11 * 100000},
-    {3, -2, 2 * 100000 + 1}, {16, -15, 6 * 100000 + 7},
+// Lines through grid points, as the cells are cut by.
+const CutLine kLines[] = {
+    {1, 0, 5 * 100000, true},      {0, 1, 7 * 100000 + 3, true},    {1, 1, 11 * 100000, true},
+    {3, -2, 2 * 100000 + 1, true}, {16, -15, 6 * 100000 + 7, true},
 };
 
-TEST(SplitAlongGridLine, KeepsEveryWindingAndEachSideOnItsSide) {
+TEST(SplitAlongLine, KeepsEveryWindingAndEachSideOnItsSide) {
   for (const OutlineCase& c : Outlines())
-    for (const GridLine& line : kLines) {
+    for (const CutLine& line : kLines) {
       FixedOutline low, high;
-      SplitAlongGridLine(c.outline, line, low, high);
+      SplitAlongLine(c.outline, line, low, high);
       for (const FixedContour& contour : low)
         for (const FixedPoint& point : contour) ASSERT_LE(line.Along(point), line.offset) << c.name;
       for (const FixedContour& contour : high)
