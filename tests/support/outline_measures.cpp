@@ -26,4 +26,14 @@ double EnclosedArea(const Outline& outline) {
   return std::fabs(twiceArea) / 2;
 }
 
+double FilledArea(const FixedOutline& outline, ClipperLib::PolyFillType rule) {
+  ClipperLib::Clipper clipper;
+  clipper.AddPaths(outline, ClipperLib::ptSubject, true);
+  FixedOutline filled;
+  clipper.Execute(ClipperLib::ctUnion, filled, rule, rule);
+  double area = 0;
+  for (const FixedContour& contour : filled) area += ClipperLib::Area(contour);
+  return area;
+}
+
 }  // namespace korvane::test

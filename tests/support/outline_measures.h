@@ -11,4 +11,7 @@ double Perimeter(const FixedOutline& outline);
 // The area the contours enclose, holes wound against their outer contour, in drawing units.
 double EnclosedArea(const Outline& outline);
 
+// The area the rule fills, in square grid units.
+double FilledArea(const FixedOutline& outline, ClipperLib::PolyFillType rule);
+
 }  // namespace korvane::test

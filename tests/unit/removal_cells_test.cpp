@@ -36,16 +36,7 @@ FixedContour WavyRing(int points, int turns) {
   return ring;
 }
 
-double FilledArea(const FixedOutline& outline, ClipperLib::PolyFillType rule) {
-  ClipperLib::Clipper clipper;
-  clipper.AddPaths(outline, ClipperLib::ptSubject, true);
-  FixedOutline filled;
-  clipper.Execute(ClipperLib::ctUnion, filled, rule, rule);
-  double area = 0;
-  for (const FixedContour& contour : filled) area += ClipperLib::Area(contour);
-  return area;
-}
-
+using test::FilledArea;
 using test::Perimeter;
 
 struct OutlineCase {
