@@ -42,6 +42,8 @@ TextSpanStyle SpanStyleOf(const TextSource& source) {
   span.anchor = text.anchor;
   span.rightToLeft = text.rightToLeft;
   span.baselineShift = source.baselineShift;
+  span.baseline = text.alignmentBaseline != Baseline::kAuto ? text.alignmentBaseline
+                                                            : text.dominantBaseline;
   span.kerning = text.kerning;
   span.smallCaps = text.smallCaps;
   span.features = text.featureSettings;
@@ -204,6 +206,7 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
   source.style = style;
   source.firstCharacter = result_.content.characters.size();
   source.baselineShift = parentShift + style.text.baselineShift;
+  if (index > 0) source.parent = currentSource_;
   result_.sources.push_back(source);
   preserve = PreservesSpace(element, style, preserve);
   const std::size_t outerSource = currentSource_;

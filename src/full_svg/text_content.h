@@ -24,6 +24,8 @@ struct TextSource {
   ComputedStyle style;
   std::size_t firstCharacter = 0, endCharacter = 0;
   double baselineShift = 0;  // its own and its ancestors', upwards
+  std::size_t parent = kNoParent;  // the source it lies in
+  static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 };
 
 struct CollectedText {

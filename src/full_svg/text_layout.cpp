@@ -20,8 +20,33 @@ struct Run {
   FontFace* face = nullptr;
 };
 
+// How far below the text's position the font's alphabetic baseline lies when `baseline` is
+// the one that stands there, in user units. Fonts without a baseline table get the places
+// renderers give them from the font's metrics.
+double BaselineOffset(const FontFace& face, Baseline baseline, double scale) {
+  switch (baseline) {
+    case Baseline::kMiddle:
+      return face.XHeight() / 2 * scale;
+    case Baseline::kCentral:
+      return (face.Ascender() + face.Descender()) / 2 * scale;
+    case Baseline::kHanging:
+      return 0.8 * face.Ascender() * scale;
+    case Baseline::kMathematical:
+      return 0.5 * face.Ascender() * scale;
+    case Baseline::kIdeographic:
+    case Baseline::kTextBottom:
+      return face.Descender() * scale;
+    case Baseline::kTextTop:
+      return face.Ascender() * scale;
+    case Baseline::kAuto:
+    case Baseline::kAlphabetic:
+      break;
+  }
+  return 0;
+}
+
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
-  return a.fontSize == b.fontSize && a.kerning == b.kerning && a.smallCaps == b.smallCaps &&
+  return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning && a.smallCaps == b.smallCaps &&
          a.features == b.features && (a.letterSpacing == 0) == (b.letterSpacing == 0);
 }
 
@@ -108,7 +133,8 @@ void ChunkLayout::Place(const Run& run, PointD& pen) {
     const double offsetX = glyph.xOffset * scale, offsetY = -glyph.yOffset * scale;
     placed.origin = {
         pen.x + offsetX * std::cos(angle) - offsetY * std::sin(angle),
-        pen.y - style.baselineShift + offsetX * std::sin(angle) + offsetY * std::cos(angle)};
+        pen.y - style.baselineShift + BaselineOffset(*run.face, runStyle.baseline, scale) +
+            offsetX * std::sin(angle) + offsetY * std::cos(angle)};
     placed.advance = glyph.xAdvance * scale;
     pen.x += placed.advance;
     if (clusterEnd) {

@@ -15,6 +15,17 @@
 namespace korvane {
 
 enum class TextAnchor { kStart, kMiddle, kEnd };
+enum class Baseline {
+  kAuto,
+  kAlphabetic,
+  kMiddle,
+  kCentral,
+  kHanging,
+  kMathematical,
+  kIdeographic,
+  kTextTop,
+  kTextBottom,
+};
 
 // What the layout needs of the style of each element that holds characters.
 struct TextSpanStyle {
@@ -25,6 +36,9 @@ struct TextSpanStyle {
   TextAnchor anchor = TextAnchor::kStart;
   bool rightToLeft = false;  // direction: rtl
   double baselineShift = 0;  // user units, upwards
+  // The baseline of the font that stands on the text's position (alignment-baseline, else
+  // dominant-baseline).
+  Baseline baseline = Baseline::kAuto;
   bool kerning = true;
   bool smallCaps = false;
   std::string features;  // font-feature-settings, as HarfBuzz reads them

@@ -14,17 +14,6 @@ namespace korvane {
 
 enum class WhiteSpace { kNormal, kPre, kNoWrap, kPreWrap, kPreLine, kBreakSpaces };
 enum class WritingMode { kHorizontal, kVerticalRightToLeft, kVerticalLeftToRight };
-enum class Baseline {
-  kAuto,
-  kAlphabetic,
-  kMiddle,
-  kCentral,
-  kHanging,
-  kMathematical,
-  kIdeographic,
-  kTextTop,
-  kTextBottom,
-};
 
 // text-decoration lines.
 struct Decoration {

@@ -6,6 +6,7 @@
 
 #include "full_svg/full_svg_walk.h"
 #include "full_svg/text_content.h"
+#include "full_svg/text_decoration.h"
 #include "full_svg/text_layout.h"
 #include "full_svg/viewport.h"
 #include "svg/shape_rejection.h"
@@ -56,6 +57,17 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
     ++rejections["text elements (no font installed)"];
     return;
   }
+  const std::vector<DecorationArea> decorations = DecorationAreas(text, layout, fonts_);
+  const auto drawDecorations = [&](bool overText) {
+    for (const DecorationArea& decoration : decorations) {
+      const ComputedStyle& decorating = text.sources[decoration.source].style;
+      if (decoration.overText != overText || !decorating.visible) continue;
+      const SubpathList band{decoration.rectangle};
+      DrawFill(element, band, decorating, placement);
+      if (!clipMode_) DrawStroke(element, band, decorating, placement);
+    }
+  };
+  drawDecorations(false);
   // The glyphs of one element at a time, in the order they are laid out: each is painted with
   // that element's fill and stroke, fill first.
   std::size_t begin = 0;
@@ -83,6 +95,7 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
     }
     begin = end;
   }
+  drawDecorations(true);
 }
 
 }  // namespace korvane

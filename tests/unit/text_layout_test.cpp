@@ -124,6 +124,23 @@ TEST_F(TextLayoutTest, SpacingFollowsEveryCharacterAndWordSpacingEverySpace) {
   EXPECT_DOUBLE_EQ(LayOutText(Content(U"H", style), fonts).glyphs[0].origin.y, 46);
 }
 
+TEST_F(TextLayoutTest, BaselinesFromTheFontsAscentAndDescent) {
+  // DejaVu Sans ascends 1901 and descends 483 units.
+  const struct {
+    Baseline baseline;
+    double y;
+  } cases[] = {{Baseline::kAlphabetic, 50},
+               {Baseline::kCentral, 50 + (19.01 - 4.83) / 2},
+               {Baseline::kTextTop, 50 + 19.01},
+               {Baseline::kTextBottom, 50 - 4.83}};
+  for (const auto& test : cases) {
+    TextSpanStyle style = DejaVu();
+    style.baseline = test.baseline;
+    EXPECT_NEAR(LayOutText(Content(U"H", style), fonts).glyphs[0].origin.y, test.y, 1e-9)
+        << static_cast<int>(test.baseline);
+  }
+}
+
 TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
   // DejaVu Sans joins f and l into one glyph.
   EXPECT_EQ(LayOutText(Content(U"fl"), fonts).glyphs.size(), 1u);

@@ -95,6 +95,20 @@ TEST(TextReading, EachElementPaintsItsOwnCharacters) {
   EXPECT_NEAR(converted.maxX, 10 + 3 * 6.04 + 2.01 + 2.02, 1e-4);
 }
 
+TEST(TextReading, AnUnderlineRunsUnderTheDeclaringElementsGlyphsInItsPaint) {
+  // DejaVu Sans underlines 85 units below the baseline (the middle of the line), 90 thick;
+  // I advances 604 units.
+  Converted converted;
+  Convert(std::string("<text x='10' y='50' fill='#FF0000' text-decoration='underline' ") +
+              kDejaVu + ">I<tspan fill='#0000FF'>I</tspan></text>",
+          converted);
+  ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
+  EXPECT_NEAR(converted.areaByColour[0x2FF0000], kStemArea + 2 * 6.04 * 0.90, kAreaSlack);
+  EXPECT_NEAR(converted.areaByColour[0x20000FF], kStemArea, kAreaSlack);
+  EXPECT_NEAR(converted.maxY, 50 + 0.85 + 0.45, 1e-4);
+  EXPECT_NEAR(converted.maxX, 10 + 2 * 6.04, 1e-4);
+}
+
 TEST(TextReading, StrokedGlyphsAreOutlinedAndTextInAClipPathClips) {
   Converted stroked;
   Convert(std::string("<text x='10' y='50' fill='none' stroke='#00FF00' stroke-width='1' ") +
