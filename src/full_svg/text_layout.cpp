@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "full_svg/text_bidi.h"
 #include "full_svg/text_shaping.h"
 
 namespace korvane {
@@ -14,10 +15,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The characters of one chunk that one face shapes with one set of features.
+// The characters of one chunk that one face shapes with one set of features, in one
+// direction.
 struct Run {
   std::size_t begin = 0, end = 0;
   FontFace* face = nullptr;
+  std::uint8_t level = 0;  // the bidirectional embedding level: odd runs right to left
 };
 
 // How far below the text's position the font's alphabetic baseline lies when `baseline` is
@@ -46,8 +49,9 @@ double BaselineOffset(const FontFace& face, Baseline baseline, double scale) {
 }
 
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
-  return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning && a.smallCaps == b.smallCaps &&
-         a.features == b.features && (a.letterSpacing == 0) == (b.letterSpacing == 0);
+  return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning &&
+         a.smallCaps == b.smallCaps && a.features == b.features &&
+         (a.letterSpacing == 0) == (b.letterSpacing == 0);
 }
 
 class ChunkLayout {
@@ -83,20 +87,26 @@ FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
 }
 
 std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
+  std::vector<char32_t> codes;
+  for (std::size_t i = begin; i < end; ++i) codes.push_back(content_.characters[i].code);
+  const std::vector<std::uint8_t> levels =
+      EmbeddingLevels(codes, content_.spans[content_.characters[begin].span].rightToLeft);
   std::vector<Run> runs;
   for (std::size_t i = begin; i < end; ++i) {
+    const std::uint8_t level = levels[i - begin];
     const TextCharacter& character = content_.characters[i];
     // A font size of zero draws nothing and takes no room.
     if (!(content_.spans[character.span].fontSize > 0)) continue;
     FontFace* face = FaceOf(character);
     if (face == nullptr) continue;
     if (!runs.empty() && runs.back().end == i && runs.back().face == face &&
+        runs.back().level == level &&
         SameShaping(content_.spans[content_.characters[runs.back().begin].span],
                     content_.spans[character.span])) {
       runs.back().end = i + 1;
       continue;
     }
-    runs.push_back(Run{i, i + 1, face});
+    runs.push_back(Run{i, i + 1, face, level});
   }
   return runs;
 }
@@ -106,7 +116,7 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
 void ChunkLayout::Place(const Run& run, PointD& pen) {
   const TextSpanStyle& runStyle = content_.spans[content_.characters[run.begin].span];
   const std::vector<ShapedGlyph> shaped =
-      ShapeRun(*run.face, content_.characters, run.begin, run.end, runStyle);
+      ShapeRun(*run.face, content_.characters, run.begin, run.end, runStyle, run.level % 2 == 1);
   const double scale = runStyle.fontSize / run.face->UnitsPerEm();
   for (std::size_t g = 0; g < shaped.size(); ++g) {
     const ShapedGlyph& glyph = shaped[g];
@@ -131,10 +141,10 @@ void ChunkLayout::Place(const Run& run, PointD& pen) {
     placed.rotation = first.rotate.value_or(0);
     const double angle = placed.rotation * kPi / 180;
     const double offsetX = glyph.xOffset * scale, offsetY = -glyph.yOffset * scale;
-    placed.origin = {
-        pen.x + offsetX * std::cos(angle) - offsetY * std::sin(angle),
-        pen.y - style.baselineShift + BaselineOffset(*run.face, runStyle.baseline, scale) +
-            offsetX * std::sin(angle) + offsetY * std::cos(angle)};
+    placed.origin = {pen.x + offsetX * std::cos(angle) - offsetY * std::sin(angle),
+                     pen.y - style.baselineShift +
+                         BaselineOffset(*run.face, runStyle.baseline, scale) +
+                         offsetX * std::sin(angle) + offsetY * std::cos(angle)};
     placed.advance = glyph.xAdvance * scale;
     pen.x += placed.advance;
     if (clusterEnd) {
@@ -153,7 +163,10 @@ void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   const std::size_t firstGlyph = layout_.glyphs.size();
   const TextSpanStyle& chunkStyle = content_.spans[content_.characters[begin].span];
   const double start = pen.x;
-  for (const Run& run : FindRuns(begin, end)) Place(run, pen);
+  const std::vector<Run> runs = FindRuns(begin, end);
+  std::vector<std::uint8_t> levels;
+  for (const Run& run : runs) levels.push_back(run.level);
+  for (const std::size_t index : VisualOrder(levels)) Place(runs[index], pen);
   const double width = pen.x - start;
   TextAnchor anchor = chunkStyle.anchor;
   if (chunkStyle.rightToLeft && anchor != TextAnchor::kMiddle)

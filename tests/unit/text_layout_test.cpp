@@ -11,6 +11,7 @@
 
 #include "full_svg/element_index.h"
 #include "full_svg/style.h"
+#include "full_svg/text_bidi.h"
 #include "full_svg/text_content.h"
 #include "full_svg/text_shaping.h"
 #include "svg_test_support.h"
@@ -139,6 +140,28 @@ TEST_F(TextLayoutTest, BaselinesFromTheFontsAscentAndDescent) {
     EXPECT_NEAR(LayOutText(Content(U"H", style), fonts).glyphs[0].origin.y, test.y, 1e-9)
         << static_cast<int>(test.baseline);
   }
+}
+
+TEST_F(TextLayoutTest, RightToLeftRunsAreShownInTheirOrder) {
+  // Hebrew alef and bet (DejaVu Sans has both) among Latin letters: the Hebrew run is shown
+  // right to left, its first character rightmost; the paragraph's direction orders the runs.
+  const auto xOf = [](const TextLayout& layout, std::size_t character) {
+    for (const PlacedGlyph& glyph : layout.glyphs)
+      if (glyph.character == character) return glyph.origin.x;
+    ADD_FAILURE() << "no glyph for character " << character;
+    return 0.0;
+  };
+  const TextLayout ltr = LayOutText(Content(U"ab אב"), fonts);
+  EXPECT_LT(xOf(ltr, 1), xOf(ltr, 4));
+  EXPECT_LT(xOf(ltr, 4), xOf(ltr, 3));
+  TextSpanStyle rtl = DejaVu();
+  rtl.rightToLeft = true;
+  const TextLayout rtlLayout = LayOutText(Content(U"אב ab", rtl), fonts);
+  EXPECT_LT(xOf(rtlLayout, 3), xOf(rtlLayout, 4));  // Latin stays left to right
+  EXPECT_LT(xOf(rtlLayout, 4), xOf(rtlLayout, 1));  // but stands left of the Hebrew
+  EXPECT_LT(xOf(rtlLayout, 1), xOf(rtlLayout, 0));
+  EXPECT_EQ(VisualOrder({0, 1, 1, 0, 2, 2}), (std::vector<std::size_t>{0, 2, 1, 3, 4, 5}));
+  EXPECT_EQ(VisualOrder({1, 2, 1}), (std::vector<std::size_t>{2, 1, 0}));
 }
 
 TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
