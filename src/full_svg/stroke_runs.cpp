@@ -22,6 +22,20 @@ void AppendDistinct(std::vector<PointD>& points, PointD point) {
   if (points.empty() || !SamePoint(points.back(), point)) points.push_back(point);
 }
 
+// The point with the curves' tangents there, when the run keeps tangents: a repeated point
+// leaves by what leaves its last copy.
+void AppendDistinct(StrokeRun& run, PointD point, PointD in, PointD out, bool curved) {
+  const std::size_t before = run.points.size();
+  AppendDistinct(run.points, point);
+  if (!curved) return;
+  if (run.points.size() > before) {
+    run.tangentsIn.push_back(in);
+    run.tangentsOut.push_back(out);
+  } else {
+    run.tangentsOut.back() = out;
+  }
+}
+
 // A sub-path without repeated points, with the distance along it at every point. A closed
 // one has one more distance than points: its end, back at the first point.
 struct MeasuredPath {
@@ -98,17 +112,22 @@ class PathCursor {
     return UnitDirection(path_.points[segment_], path_.SegmentEnd(segment_));
   }
 
-  // The dash from start to end: its end points and every path point strictly between.
+  // The dash from start to end: its end points and every path point strictly between, those
+  // with the curves' tangents there.
   StrokeRun Dash(double start, double end) {
     StrokeRun run;
+    const bool curved = !path_.tangentsIn.empty();
+    const PointD none{0, 0};
     MoveTo(start);
     run.startDirection = SegmentDirection();
-    run.points.push_back(PointAt(start));
+    AppendDistinct(run, PointAt(start), none, none, curved);
     while (segment_ + 1 < path_.SegmentCount() && path_.distances[segment_ + 1] < end) {
-      AppendDistinct(run.points, path_.SegmentEnd(segment_));
+      const std::size_t vertex = (segment_ + 1) % path_.points.size();
+      AppendDistinct(run, path_.points[vertex], curved ? path_.tangentsIn[vertex] : none,
+                     curved ? path_.tangentsOut[vertex] : none, curved);
       ++segment_;
     }
-    AppendDistinct(run.points, PointAt(end));
+    AppendDistinct(run, PointAt(end), none, none, curved);
     run.endDirection = SegmentDirection();
     return run;
   }
@@ -125,10 +144,16 @@ double PatternLength(const std::vector<double>& pattern) {
 }
 
 // The last dash ended at the closed path's end and the first began at its start: one dash
-// through the start point, joined there.
-void JoinOverStart(StrokeRun& last, const StrokeRun& first) {
+// through the start point, joined there by the curves' tangents at the start.
+void JoinOverStart(StrokeRun& last, const StrokeRun& first, const MeasuredPath& path) {
+  const bool curved = !path.tangentsIn.empty();
+  if (curved) {
+    last.tangentsIn.back() = path.tangentsIn[0];
+    last.tangentsOut.back() = path.tangentsOut[0];
+  }
   for (std::size_t i = 1; i < first.points.size(); ++i)
-    AppendDistinct(last.points, first.points[i]);
+    AppendDistinct(last, first.points[i], curved ? first.tangentsIn[i] : PointD{0, 0},
+                   curved ? first.tangentsOut[i] : PointD{0, 0}, curved);
   last.endDirection = first.endDirection;
 }
 
@@ -229,7 +254,7 @@ void AppendDashRuns(const Subpath& subpath, const std::vector<double>& pattern, 
     AppendSolidRun(subpath, runs);
     return;
   }
-  JoinOverStart(runs.back(), runs[fromStart]);
+  JoinOverStart(runs.back(), runs[fromStart], path);
   runs[fromStart] = std::move(runs.back());
   runs.pop_back();
 }

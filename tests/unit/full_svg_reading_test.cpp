@@ -557,22 +557,25 @@ TEST(FullSvgReading, MiterJoinsBetweenCurvesFollowTheirTangents) {
   const double apexY = 10 - std::sqrt(75.0);
   const struct {
     const char* join;
+    const char* dashes;  // solid, or one dash longer than the path
     double top;
   } cases[] = {
-      {"miter", apexY - 2 / std::sqrt(3.0)},
+      {"miter", "none", apexY - 2 / std::sqrt(3.0)},
+      {"miter", "30 1", apexY - 2 / std::sqrt(3.0)},
       // Bevelled across the last edges' ends, a little below the tangents' bevel.
-      {"bevel", apexY - std::sqrt(3.0) / 2},
+      {"bevel", "none", apexY - std::sqrt(3.0) / 2},
   };
   for (const auto& c : cases) {
     Reading reading;
     Read(Document("<path d='M0 10A10 10 0 0 1 5 " + std::to_string(apexY) +
                       "A10 10 0 0 1 10 10' fill='none' stroke='#000' stroke-width='2' "
-                      "stroke-miterlimit='1.16' stroke-linejoin='" +
-                      c.join + "'/>",
+                      "stroke-miterlimit='1.16' stroke-dasharray='" +
+                      c.dashes + "' stroke-linejoin='" + c.join + "'/>",
                   "viewBox='0 0 20 20'"),
          reading, 0.01);
-    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << c.join;
-    EXPECT_NEAR(Bounds(reading.drawing.shapes[0].outline).minY, c.top, 0.03) << c.join;
+    ASSERT_EQ(reading.drawing.shapes.size(), 1u) << c.join << " " << c.dashes;
+    EXPECT_NEAR(Bounds(reading.drawing.shapes[0].outline).minY, c.top, 0.03)
+        << c.join << " " << c.dashes;
   }
 }
 
