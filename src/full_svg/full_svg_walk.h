@@ -120,6 +120,14 @@ class FullSvgWalk {
                        const SubpathList& geometry, const Placement& placement);
   void AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
                 const GradientField& field, double opacity);
+  struct BandCut {
+    const GradientField& field;
+    const std::vector<GradientBand>& bands;
+    PointD boxMin, boxMax;  // the area's box with a margin, in root units
+    double opacity;
+  };
+  // Adds the bands from first up to end, the area being what of it lies in them.
+  void CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first, std::size_t end);
   void FlattenGroup(std::size_t firstArea, double opacity);
 
   // walk_markers.cpp

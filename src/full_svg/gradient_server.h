@@ -17,7 +17,8 @@ struct GradientServer {
   // gradientUnits="userSpaceOnUse": coordinates in the painted element's user space, its
   // viewport the base of percentages; otherwise fractions of the element's bounding box.
   bool userSpaceUnits = false;
-  Affine transform;  // gradientTransform
+  Affine transform;                  // gradientTransform
+  bool transformUnreadable = false;  // one written that is no transform list: none is applied
   SpreadMethod spread = SpreadMethod::kPad;
   std::vector<GradientStop> stops;  // never empty
   // The coordinates as written, read for each element painted since their base is its box or

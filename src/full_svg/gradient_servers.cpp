@@ -65,7 +65,7 @@ const GradientServer* StyleResolver::Sheets::KeepGradient(const TiXmlElement& gr
   const char* units = ChainAttribute(chain, "gradientUnits", false);
   server.userSpaceUnits = units != nullptr && std::string_view(units) == "userSpaceOnUse";
   if (const char* transform = ChainAttribute(chain, "gradientTransform", false))
-    ParseTransform(transform, server.transform);
+    server.transformUnreadable = !ParseTransform(transform, server.transform);
   server.spread = ReadSpread(ChainAttribute(chain, "spreadMethod", false));
   const auto read = [&](const char* const* names, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 
 #include "full_svg/area_operations.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/walk_support.h"
 
 namespace korvane {
 
@@ -37,6 +38,7 @@ Paint FlatPaint(const Rgb& colour) {
 void FullSvgWalk::AddGradientArea(FixedOutline area, const Paint& paint, double opacity,
                                   const SubpathList& geometry, const Placement& placement) {
   const GradientServer& server = *paint.gradient;
+  if (server.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
   GradientField field;
   switch (field.Place(server, GeometryBox(geometry), placement.viewport, placement.toRoot)) {
     case GradientPlacing::kBands:
@@ -72,8 +74,9 @@ void FullSvgWalk::AddGradientArea(FixedOutline area, const Paint& paint, double 
   AddBands(std::move(area), plan.bands, field, opacity);
 }
 
-// Each band takes what of the area lies below its upper end and is not yet taken, so the
-// bands neither overlap nor leave a gap, and the last takes the rest.
+// The area is halved at the band boundary in the middle, and each half again, so that every
+// point of it goes through as many cuts as the logarithm of the band count, not the count:
+// a long outline under a thousand bands would otherwise be cut a thousand times whole.
 void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
                            const GradientField& field, double opacity) {
   PointD boxMin{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
@@ -89,23 +92,28 @@ void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& b
   const double margin = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y) * 0.01 + 1;
   boxMin = {boxMin.x - margin, boxMin.y - margin};
   boxMax = {boxMax.x + margin, boxMax.y + margin};
-  const auto add = [&](FixedOutline piece, const GradientBand& band) {
-    if (!piece.empty() && opacity * band.alpha > 0)
-      AddArea(std::move(piece), FlatPaint(band.colour), opacity * band.alpha);
-  };
-  std::size_t band = 0;
-  for (; band + 1 < bands.size() && !area.empty(); ++band) {
-    FixedOutline below, inside, rest;
-    if (!field.Below(bands[band].to, boxMin, boxMax, tolerance_, below) ||
-        !IntersectAreas(area, below, inside) || !SubtractAreas(area, below, rest)) {
-      // What is left keeps the colour of the band it would have begun with.
-      ++approximations["gradient bands the clipping library could not cut"];
-      break;
+  BandCut cut{field, bands, boxMin, boxMax, opacity};
+  CutIntoBands(cut, std::move(area), 0, bands.size());
+}
+
+void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first,
+                               std::size_t end) {
+  if (area.empty()) return;
+  if (end - first > 1) {
+    const std::size_t middle = first + (end - first) / 2;
+    FixedOutline below, lower, upper;
+    if (cut.field.Below(cut.bands[middle].from, cut.boxMin, cut.boxMax, tolerance_, below) &&
+        IntersectAreas(area, below, lower) && SubtractAreas(area, below, upper)) {
+      CutIntoBands(cut, std::move(lower), first, middle);
+      CutIntoBands(cut, std::move(upper), middle, end);
+      return;
     }
-    add(std::move(inside), bands[band]);
-    area = std::move(rest);
+    // What could not be cut keeps the colour of its first band.
+    ++approximations["gradient bands that could not be cut"];
   }
-  add(std::move(area), bands[band]);
+  const GradientBand& band = cut.bands[first];
+  if (cut.opacity * band.alpha > 0)
+    AddArea(std::move(area), FlatPaint(band.colour), cut.opacity * band.alpha);
 }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/walk_support.h"
 
 namespace korvane {
 namespace {
@@ -242,6 +243,14 @@ TEST(GradientReading, TooManyBandsGrowTheStepAndSaySo) {
   EXPECT_EQ(flat.approximations.at("gradients of too many bands drawn in one colour"), 1);
   ASSERT_EQ(flat.areas.size(), 1u);
   EXPECT_TRUE(flat.areas.front().approximatedColour);
+}
+
+TEST(GradientReading, AnUnreadableGradientTransformIsLeftOutAndSaidSo) {
+  const Walked walked =
+      Walk(std::string("<linearGradient id='g' gradientTransform='spin(3)'>") + kBlackToWhite +
+           "</linearGradient><rect width='64' height='10' fill='url(#g)'/>");
+  EXPECT_EQ(walked.areas.size(), 64u);
+  EXPECT_EQ(walked.approximations.at(kUnreadableTransformPhrase), 1);
 }
 
 TEST(GradientReading, BandsOfOneNumberedColourBecomeOneShape) {
