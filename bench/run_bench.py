@@ -3,7 +3,9 @@
 
 Every drawing is generated with a fixed seed into the bench directory, then converted several
 times on all cores and on two cores (taskset -c 0,1); the table shows the median wall time of
-each and the largest peak resident memory seen (/usr/bin/time). Each row is also measured
+each, the median processor time (user + system) beside it, and the largest peak resident memory
+seen (/usr/bin/time). One more run on all cores, with bench/counting_allocator preloaded, counts
+the blocks asked of the allocator, shown per shape. Each row is also measured
 through the floor (reading and triangulation without hidden-area removal, on one thread and
 one core) and every time is shown as a multiple of that floor. Small inputs that cost a lot
 get a table of their own, their cost per byte against a baseline of ordinary squares.
@@ -38,9 +40,9 @@ DEFAULT_CAP_SECONDS = 60.0
 
 
 def run_once(command, cap_seconds):
-    """Returns (seconds, peak kilobytes), or None when the run hit the cap."""
+    """Returns (seconds, peak kilobytes, processor seconds), or None when the run hit the cap."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        timed = ["/usr/bin/time", "-f", "%M", "-o", report.name] + command
+        timed = ["/usr/bin/time", "-f", "%M %U %S", "-o", report.name] + command
         start = time.perf_counter()
         process = subprocess.Popen(timed, stdout=subprocess.DEVNULL, start_new_session=True)
         # A blocking wait, stopped by a timer at the cap: waiting with a timeout polls with
@@ -63,12 +65,27 @@ def run_once(command, cap_seconds):
             return None
         if status != 0:
             sys.exit(f"run_bench: {' '.join(command)} ended with status {status}")
-        lines = report.read().split()
-        return seconds, int(lines[-1])
+        fields = report.read().split()
+        return seconds, int(fields[-3]), float(fields[-2]) + float(fields[-1])
+
+
+def count_allocations(command, cap_seconds, allocator):
+    """The blocks one run asks of the allocator, or None without the counting allocator."""
+    if allocator is None:
+        return None
+    with tempfile.NamedTemporaryFile("r", suffix=".count") as count:
+        # Preloaded into the converter alone: /usr/bin/time would write its own count over it.
+        counted = ["env", f"LD_PRELOAD={allocator}",
+                   f"KORVANE_ALLOCATION_COUNT_FILE={count.name}"] + command
+        if run_once(counted, cap_seconds) is None:
+            return None
+        text = count.read().strip()
+        return int(text) if text else None
 
 
 def measure(command, cap_seconds):
-    """Returns (median seconds, run count, peak kilobytes), or None when over the cap."""
+    """Returns (median seconds, run count, peak kilobytes, median processor seconds), or None
+    when over the cap."""
     first = run_once(command, cap_seconds)
     if first is None:
         return None
@@ -82,7 +99,7 @@ def measure(command, cap_seconds):
     if any(result is None for result in results):
         return None
     return (statistics.median(r[0] for r in results), len(results),
-            max(r[1] for r in results))
+            max(r[1] for r in results), statistics.median(r[2] for r in results))
 
 
 def describe_machine():
@@ -101,8 +118,16 @@ def describe_machine():
 def format_time(result, cap_seconds):
     if result is None:
         return f"> {cap_seconds:.0f} s (cap)"
-    seconds, runs, _ = result
+    seconds, runs = result[0], result[1]
     return f"{seconds:.3f} s ({runs}x)"
+
+
+def format_processor_time(result):
+    return "-" if result is None else f"{result[3]:.3f} s"
+
+
+def format_per_shape(allocations, shapes):
+    return "-" if allocations is None else f"{allocations / shapes:.1f}"
 
 
 def format_ratio(result, floor):
@@ -173,6 +198,7 @@ def main():
     parser.add_argument("--floor", required=True,
                         help="the floor program: reading and triangulation only")
     parser.add_argument("--dir", required=True)
+    parser.add_argument("--allocator", help="the counting allocator to preload for one run")
     parser.add_argument("--cap", type=float, default=DEFAULT_CAP_SECONDS,
                         help="seconds after which one run is stopped")
     parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
@@ -186,7 +212,7 @@ def main():
 
     print(f"Machine: {describe_machine()}")
     header = ("layout", "shapes", "SVG MB", "triangles", "floor (1 thread)", "all cores",
-              "x floor", "2 cores", "x floor", "peak MB")
+              "CPU", "x floor", "2 cores", "CPU", "x floor", "peak MB", "allocs/shape")
     rows = []
     medians = {}
     for layout in layouts:
@@ -195,6 +221,7 @@ def main():
             svg = generate(arguments, layout, count)
             command = [arguments.binary, svg]
             floor = measure_floor(arguments, svg)
+            allocations = None
             if capped:  # a smaller drawing of this layout already hit the cap
                 every, two = None, None
             else:
@@ -202,14 +229,16 @@ def main():
                 two = None
                 if every is not None:  # two cores cannot beat the cap that all cores missed
                     two = measure(["taskset", "-c", TWO_CORES] + command, arguments.cap)
+                    allocations = count_allocations(command, arguments.cap, arguments.allocator)
             capped = capped or every is None or two is None
             triangles = count_triangles(svg) if every is not None else "-"
             peaks = [r[2] for r in (every, two) if r is not None]
             peak = f"{max(peaks) / 1024:.0f}" if peaks else "-"
             rows.append((layout, str(count), f"{os.path.getsize(svg) / 1e6:.1f}", triangles,
                          format_time(floor, arguments.cap), format_time(every, arguments.cap),
-                         format_ratio(every, floor), format_time(two, arguments.cap),
-                         format_ratio(two, floor), peak))
+                         format_processor_time(every), format_ratio(every, floor),
+                         format_time(two, arguments.cap), format_processor_time(two),
+                         format_ratio(two, floor), peak, format_per_shape(allocations, count)))
             medians[(layout, count)] = (every, two)
 
     print_table(header, rows)
