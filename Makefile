@@ -133,7 +133,7 @@ BENCH := $(BUILD)/bench
 bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target Korvane generate_drawing generate_contour floor_run \
-	  stroke_outline_bench counting_allocator
+	  stroke_outline_bench counting_allocator generate_hostile
 	python3 bench/run_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_drawing --floor $(RELEASE)/bench/floor_run --dir $(BENCH) \
 	  --allocator $(RELEASE)/bench/libcounting_allocator.so
@@ -142,6 +142,8 @@ bench: deps
 	python3 bench/run_reading_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_drawing --corpus tests/corpus --dir $(BENCH)
 	python3 bench/run_gradient_bench.py --binary $(RELEASE)/Korvane --dir $(BENCH)
+	python3 bench/run_hostile_bench.py --binary $(RELEASE)/Korvane \
+	  --generator $(RELEASE)/bench/generate_hostile --dir $(BENCH)
 	$(RELEASE)/bench/stroke_outline_bench
 
 clean:

@@ -22,11 +22,11 @@ namespace korvane {
 
 namespace {
 
-// Expanding use elements may add this many element instances to the document's own, and
-// this many points (a million elements of four each): beyond them a small file would ask for
-// minutes of work and gigabytes.
+// Expanding use elements may add this many element instances to the document's own, and this
+// many points: beyond them a small file would ask for minutes of work and gigabytes (500 uses
+// of a stroked 2,000-point outline, overlapping each other, already take half a minute).
 constexpr double kMaxExpandedElements = 1000000;
-constexpr double kMaxExpandedPoints = 4000000;
+constexpr double kMaxExpandedPoints = 2000000;
 
 std::string Count(double count) {
   return std::to_string(static_cast<long long>(count));

@@ -70,7 +70,7 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
       {"stroked_polygon_used_10000_times",
        [] { return UsedStrokedPolygon(2000, 10000); },
        End::kRefused,
-       "use elements expand the drawing to more than 4000000 points",
+       "use elements expand the drawing to more than 2000000 points",
        {}},
       {"clip_fan_out", [] { return ClipFanOut(7, 10, false); }, End::kConverts, nullptr, {}},
       {"mask_fan_out", [] { return ClipFanOut(7, 10, true); }, End::kConverts, nullptr, {}},
