@@ -113,6 +113,7 @@ class FullSvgWalk {
                   const ComputedStyle& style, const Placement& placement);
   void DrawText(const TiXmlElement& element, const ComputedStyle& style,
                 const Placement& placement);
+  void CountFontRules();
   void AddArea(FixedOutline area, const Paint& paint, double opacity);
   // walk_gradients.cpp: the area in the bands of the paint's gradient, which the geometry's
   // box in user space places; opacity is all but the paint's own.
@@ -202,6 +203,7 @@ class FullSvgWalk {
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
   double markerElementsDrawn_ = 0;
   FontLibrary fonts_;
+  bool fontRulesCounted_ = false;
   ReferencedContentCache contentCache_;
 };
 

@@ -42,8 +42,8 @@ TextSpanStyle SpanStyleOf(const TextSource& source) {
   span.anchor = text.anchor;
   span.rightToLeft = text.rightToLeft;
   span.baselineShift = source.baselineShift;
-  span.baseline = text.alignmentBaseline != Baseline::kAuto ? text.alignmentBaseline
-                                                            : text.dominantBaseline;
+  span.baseline =
+      text.alignmentBaseline != Baseline::kAuto ? text.alignmentBaseline : text.dominantBaseline;
   span.kerning = text.kerning;
   span.smallCaps = text.smallCaps;
   span.features = text.featureSettings;
@@ -272,6 +272,15 @@ void Collector::ApplyPositions() {
       for (std::size_t i = 0; i < values.size() && i < count; ++i)
         characters[first + i].*field = values[i];
     };
+    double textLength = 0;
+    if (const char* length = element.Attribute("textLength")) {
+      if (ParseLength(length, LengthAxis::kWidth, lengths, textLength) && textLength > 0) {
+        const char* adjust = element.Attribute("lengthAdjust");
+        result_.content.adjustments.push_back(
+            {first, first + count, textLength,
+             adjust != nullptr && std::strcmp(adjust, "spacingAndGlyphs") == 0});
+      }
+    }
     give("x", LengthAxis::kWidth, &TextCharacter::x);
     give("y", LengthAxis::kHeight, &TextCharacter::y);
     give("dx", LengthAxis::kWidth, &TextCharacter::dx);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "full_svg/text_bidi.h"
@@ -14,6 +15,8 @@ namespace korvane {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Glyph edges this close are taken to meet.
+constexpr double kSameEdge = 1e-9;
 
 // The characters of one chunk that one face shapes with one set of features, in one
 // direction.
@@ -64,6 +67,7 @@ class ChunkLayout {
 
  private:
   std::vector<Run> FindRuns(std::size_t begin, std::size_t end);
+  void AdjustLengths(std::size_t begin, std::size_t end, std::size_t firstGlyph, PointD& pen);
   FontFace* FaceOf(const TextCharacter& character);
   void Place(const Run& run, PointD& pen);
 
@@ -167,6 +171,7 @@ void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   std::vector<std::uint8_t> levels;
   for (const Run& run : runs) levels.push_back(run.level);
   for (const std::size_t index : VisualOrder(levels)) Place(runs[index], pen);
+  AdjustLengths(begin, end, firstGlyph, pen);
   const double width = pen.x - start;
   TextAnchor anchor = chunkStyle.anchor;
   if (chunkStyle.rightToLeft && anchor != TextAnchor::kMiddle)
@@ -178,6 +183,57 @@ void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   for (std::size_t g = firstGlyph; g < layout_.glyphs.size(); ++g)
     layout_.glyphs[g].origin.x += shift;
   pen.x += shift;
+}
+
+// Elements whose characters all lie in the chunk take their textLength here, before the
+// chunk is anchored; what follows them in the chunk moves by what they gained.
+void ChunkLayout::AdjustLengths(std::size_t begin, std::size_t end, std::size_t firstGlyph,
+                                PointD& pen) {
+  auto& glyphs = layout_.glyphs;
+  // Inner elements first, so that an outer one measures what they became.
+  for (auto adjusted = content_.adjustments.rbegin(); adjusted != content_.adjustments.rend();
+       ++adjusted) {
+    const LengthAdjustment& adjustment = *adjusted;
+    if (adjustment.first < begin || adjustment.end > end || adjustment.first >= adjustment.end)
+      continue;
+    const auto inside = [&](const PlacedGlyph& glyph) {
+      return glyph.character >= adjustment.first && glyph.character < adjustment.end;
+    };
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    std::vector<double> clusterLefts;
+    for (std::size_t g = firstGlyph; g < glyphs.size(); ++g) {
+      if (!inside(glyphs[g])) continue;
+      left = std::min(left, glyphs[g].origin.x);
+      right = std::max(right, glyphs[g].origin.x + glyphs[g].advance);
+      if (g == firstGlyph || glyphs[g - 1].character != glyphs[g].character)
+        clusterLefts.push_back(glyphs[g].origin.x);
+    }
+    const double natural = right - left;
+    if (!(natural > 0) || !(adjustment.length > 0)) continue;
+    if (!adjustment.stretchGlyphs && clusterLefts.size() < 2) continue;
+    const double extra = adjustment.length - natural;
+    std::sort(clusterLefts.begin(), clusterLefts.end());
+    const double gap = clusterLefts.size() > 1 ? extra / double(clusterLefts.size() - 1) : 0;
+    for (std::size_t g = firstGlyph; g < glyphs.size(); ++g) {
+      PlacedGlyph& glyph = glyphs[g];
+      if (!inside(glyph)) {
+        if (glyph.origin.x >= right - kSameEdge) glyph.origin.x += extra;
+        continue;
+      }
+      if (adjustment.stretchGlyphs) {
+        const double factor = adjustment.length / natural;
+        glyph.origin.x = left + (glyph.origin.x - left) * factor;
+        glyph.advance *= factor;
+        glyph.stretch *= factor;
+      } else {
+        const auto rank =
+            std::lower_bound(clusterLefts.begin(), clusterLefts.end(), glyph.origin.x - kSameEdge) -
+            clusterLefts.begin();
+        glyph.origin.x += gap * static_cast<double>(rank);
+      }
+    }
+    pen.x += extra;
+  }
 }
 
 // The glyphs of a chunk laid out along a path: each stands where its middle falls, turned
@@ -236,7 +292,7 @@ bool TextPathShape::PointAt(double distance, PointD& point, double& angle) const
 Affine PlacedGlyph::FontToUser() const {
   const double angle = rotation * kPi / 180;
   const double cosine = std::cos(angle) * scale, sine = std::sin(angle) * scale;
-  return Affine{cosine, sine, sine, -cosine, origin.x, origin.y};
+  return Affine{cosine * stretch, sine * stretch, sine, -cosine, origin.x, origin.y};
 }
 
 TextLayout LayOutText(const TextContent& content, FontLibrary& fonts) {

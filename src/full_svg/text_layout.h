@@ -76,10 +76,19 @@ class TextPathShape {
   double length_ = 0;
 };
 
+// textLength on an element: its characters [first, end) made `length` long, by the space
+// between them or by stretching the glyphs too (lengthAdjust="spacingAndGlyphs").
+struct LengthAdjustment {
+  std::size_t first = 0, end = 0;
+  double length = 0;
+  bool stretchGlyphs = false;
+};
+
 struct TextContent {
   std::vector<TextSpanStyle> spans;
   std::vector<TextCharacter> characters;
   std::vector<TextPathShape> paths;
+  std::vector<LengthAdjustment> adjustments;  // in document order: outer elements first
 };
 
 // A glyph of one face placed in user space: font units scaled, y turned downwards, rotated
@@ -93,6 +102,7 @@ struct PlacedGlyph {
   PointD origin;
   double rotation = 0;  // degrees, clockwise as SVG turns
   double advance = 0;   // user units along the line
+  double stretch = 1;   // along the line, from textLength
 
   Affine FontToUser() const;
 };

@@ -2,6 +2,8 @@
 // element that holds characters filled and stroked like the outline of a shape.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "full_svg/full_svg_walk.h"
@@ -33,7 +35,44 @@ SubpathList GlyphOutlines(const std::vector<PlacedGlyph>& glyphs, std::size_t be
   return subpaths;
 }
 
+// How often a style sheet's text names an @font-face rule.
+int FontFaceRules(const std::string& sheet) {
+  int count = 0;
+  std::string lower(sheet);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (std::size_t at = lower.find("@font-face"); at != std::string::npos;
+       at = lower.find("@font-face", at + 1))
+    ++count;
+  return count;
+}
+
 }  // namespace
+
+// Fonts a document brings along are not loaded: its text is drawn in the system's fonts.
+void FullSvgWalk::CountFontRules() {
+  if (fontRulesCounted_) return;
+  fontRulesCounted_ = true;
+  int rules = 0, svgFonts = 0;
+  std::vector<const TiXmlElement*> pending{&root_};
+  while (!pending.empty()) {
+    const TiXmlElement* element = pending.back();
+    pending.pop_back();
+    if (element->ValueStr() == "font") ++svgFonts;
+    if (element->ValueStr() == "style") {
+      for (const TiXmlNode* child = element->FirstChild(); child != nullptr;
+           child = child->NextSibling())
+        if (const TiXmlText* part = child->ToText()) rules += FontFaceRules(part->ValueStr());
+    }
+    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+      pending.push_back(child);
+  }
+  if (rules > 0)
+    approximations["@font-face rules not loaded (the system's fonts are used)"] += rules;
+  if (svgFonts > 0)
+    approximations["SVG fonts not loaded (the system's fonts are used)"] += svgFonts;
+}
 
 void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
                            const Placement& placement) {
@@ -44,6 +83,7 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
   }
   if (!clipMode_) ++shapeElementsRead;
   if (!(stretch > 0)) return;
+  CountFontRules();
   const double tolerance = ElementTolerance(placement.toRoot);
   const CollectedText text =
       CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);

@@ -164,6 +164,29 @@ TEST_F(TextLayoutTest, RightToLeftRunsAreShownInTheirOrder) {
   EXPECT_EQ(VisualOrder({1, 2, 1}), (std::vector<std::size_t>{2, 1, 0}));
 }
 
+TEST_F(TextLayoutTest, TextLengthSpreadsTheCharactersOrStretchesTheGlyphs) {
+  const double natural = 2 * (kH + kO);
+  const auto adjusted = [&](bool stretchGlyphs, TextAnchor anchor) {
+    TextSpanStyle style = DejaVu();
+    style.anchor = anchor;
+    TextContent content = Content(U"HoHo", style);
+    content.adjustments.push_back({0, 4, 100, stretchGlyphs});
+    return LayOutText(content, fonts);
+  };
+  const double gap = (100 - natural) / 3;
+  ExpectNear(OriginsX(adjusted(false, TextAnchor::kStart)),
+             {10, 10 + kH + gap, 10 + kH + kO + 2 * gap, 10 + 2 * kH + kO + 3 * gap});
+  // Anchored at its end, the text ends where textLength says.
+  ExpectNear(OriginsX(adjusted(false, TextAnchor::kEnd)),
+             {-90, -90 + kH + gap, -90 + kH + kO + 2 * gap, -90 + 2 * kH + kO + 3 * gap});
+  const double factor = 100 / natural;
+  const TextLayout stretched = adjusted(true, TextAnchor::kStart);
+  ExpectNear(OriginsX(stretched),
+             {10, 10 + kH * factor, 10 + (kH + kO) * factor, 10 + (2 * kH + kO) * factor});
+  EXPECT_NEAR(stretched.glyphs[0].stretch, factor, 1e-12);
+  EXPECT_NEAR(stretched.glyphs[0].FontToUser().Apply({100, 0}).x, 10 + factor, 1e-9);
+}
+
 TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
   // DejaVu Sans joins f and l into one glyph.
   EXPECT_EQ(LayOutText(Content(U"fl"), fonts).glyphs.size(), 1u);
@@ -275,7 +298,8 @@ TEST(TextContent, WhiteSpaceAsXmlSpaceAsks) {
 
 TEST(TextContent, ListsGoToTheCharactersOfTheirElements) {
   const Collected collected = Collect(
-      "<text x='1 2 3' y='10%' rotate='5 7'>ab<tspan x='20' dy='4 6'>cd</tspan>e</text>"
+      "<text x='1 2 3' y='10%' rotate='5 7'>ab<tspan x='20' dy='4 6' textLength='5em' "
+      "lengthAdjust='spacingAndGlyphs'>cd</tspan>e</text>"
       "<g id='other'>ignored</g>");
   const auto& characters = collected.text.content.characters;
   ASSERT_EQ(characters.size(), 5u);
@@ -293,6 +317,12 @@ TEST(TextContent, ListsGoToTheCharactersOfTheirElements) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(characters[i].rotate, rotations[i]) << i;
   EXPECT_EQ(characters[2].span, 1u);
   EXPECT_EQ(characters[4].span, 0u);
+  ASSERT_EQ(collected.text.content.adjustments.size(), 1u);
+  const LengthAdjustment& adjustment = collected.text.content.adjustments[0];
+  EXPECT_EQ(adjustment.first, 2u);
+  EXPECT_EQ(adjustment.end, 4u);
+  EXPECT_EQ(adjustment.length, 80);  // 5 em of the initial 16
+  EXPECT_TRUE(adjustment.stretchGlyphs);
 }
 
 TEST(TextContent, TrefTakesTheCharactersOfWhatItNames) {

@@ -55,8 +55,8 @@ TEST(TextReading, GlyphsStandOnTheBaselineInTheFontAndSizeTheStyleAsks) {
     double area, minX, width;
   };
   const Case cases[] = {
-      {"attributes", std::string("<text x='10' y='50' ") + kDejaVu + ">I</text>", kStemArea,
-       12.01, 2.02},
+      {"attributes", std::string("<text x='10' y='50' ") + kDejaVu + ">I</text>", kStemArea, 12.01,
+       2.02},
       {"a sheet's font shorthand, bold",
        "<style>text{font:bold 20.48px 'No Such Font', 'DejaVu Sans', sans-serif}</style>"
        "<text x='10' y='50'>I</text>",
@@ -65,9 +65,9 @@ TEST(TextReading, GlyphsStandOnTheBaselineInTheFontAndSizeTheStyleAsks) {
        "<g font-weight='bold' font-size='10.24' font-family='DejaVu Sans'>"
        "<text x='10' y='50' font-size='2em'>I</text></g>",
        kBoldStemArea, 11.88, 3.85},
-      {"anchored at its end", std::string("<text x='10' y='50' text-anchor='end' ") + kDejaVu +
-                                  ">I</text>",
-       kStemArea, 10 - 6.04 + 2.01, 2.02},
+      {"anchored at its end",
+       std::string("<text x='10' y='50' text-anchor='end' ") + kDejaVu + ">I</text>", kStemArea,
+       10 - 6.04 + 2.01, 2.02},
   };
   for (const Case& test : cases) {
     Converted converted;
@@ -99,8 +99,8 @@ TEST(TextReading, AnUnderlineRunsUnderTheDeclaringElementsGlyphsInItsPaint) {
   // DejaVu Sans underlines 85 units below the baseline (the middle of the line), 90 thick;
   // I advances 604 units.
   Converted converted;
-  Convert(std::string("<text x='10' y='50' fill='#FF0000' text-decoration='underline' ") +
-              kDejaVu + ">I<tspan fill='#0000FF'>I</tspan></text>",
+  Convert(std::string("<text x='10' y='50' fill='#FF0000' text-decoration='underline' ") + kDejaVu +
+              ">I<tspan fill='#0000FF'>I</tspan></text>",
           converted);
   ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
   EXPECT_NEAR(converted.areaByColour[0x2FF0000], kStemArea + 2 * 6.04 * 0.90, kAreaSlack);
@@ -125,6 +125,21 @@ TEST(TextReading, StrokedGlyphsAreOutlinedAndTextInAClipPathClips) {
           clipped);
   ASSERT_TRUE(clipped.loaded) << clipped.drawing.failureReason;
   EXPECT_NEAR(clipped.areaByColour[0x2123456], 2 * kStemArea, kAreaSlack);
+}
+
+TEST(TextReading, FontsTheDrawingBringsAreCountedAndTheSystemsUsed) {
+  Converted converted;
+  Convert(std::string("<style>@font-face{font-family:Own;src:url(own.woff)} @FONT-FACE{}</style>"
+                      "<defs><font id='f'><glyph unicode='I' d='M0 0h1v1z'/></font></defs>"
+                      "<text x='10' y='50' font-family='Own, DejaVu Sans' font-size='20.48'>"
+                      "I</text>"),
+          converted);
+  ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
+  EXPECT_NEAR(converted.areaByColour[0x2000000], kStemArea, kAreaSlack);
+  EXPECT_EQ(
+      converted.drawing.approximations,
+      (std::map<std::string, int>{{"@font-face rules not loaded (the system's fonts are used)", 2},
+                                  {"SVG fonts not loaded (the system's fonts are used)", 1}}));
 }
 
 TEST(TextReading, TextTheFileHidesDrawsNothing) {
