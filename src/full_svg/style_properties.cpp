@@ -1,10 +1,12 @@
 #include "full_svg/style_properties.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "full_svg/colour_syntax.h"
 #include "full_svg/element_index.h"
@@ -317,6 +319,30 @@ constexpr bool RowsFollowTheEnum() {
 }
 static_assert(RowsFollowTheEnum(), "the rows are indexed by StyleProperty");
 
+constexpr std::size_t kRowCount = std::size(kRows);
+
+struct NamedRow {
+  std::string_view name;
+  std::size_t row;
+};
+
+// The rows in the order of their names, sorted as the program is compiled: every attribute of
+// every element is looked up, most of them (x, width, d) no property at all.
+constexpr std::array<NamedRow, kRowCount> RowsByName() {
+  std::array<NamedRow, kRowCount> order{};
+  for (std::size_t i = 0; i < kRowCount; ++i) {
+    const NamedRow named{kRows[i].name, i};
+    std::size_t at = i;
+    while (at > 0 && named.name < order[at - 1].name) {
+      order[at] = order[at - 1];
+      --at;
+    }
+    order[at] = named;
+  }
+  return order;
+}
+constexpr std::array<NamedRow, kRowCount> kRowsByName = RowsByName();
+
 }  // namespace
 
 const PropertyRow& PropertyRowOf(StyleProperty property) {
@@ -337,13 +363,12 @@ bool IsPresentationAttribute(StyleProperty property) {
 }
 
 bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {
-  for (const PropertyRow& row : kRows) {
-    if (name == row.name) {
-      property = row.property;
-      return true;
-    }
-  }
-  return false;
+  const auto found = std::lower_bound(
+      kRowsByName.begin(), kRowsByName.end(), name,
+      [](const NamedRow& named, std::string_view wanted) { return named.name < wanted; });
+  if (found == kRowsByName.end() || found->name != name) return false;
+  property = kRows[found->row].property;
+  return true;
 }
 
 double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport,

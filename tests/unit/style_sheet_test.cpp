@@ -7,6 +7,7 @@
 
 #include "full_svg/element_index.h"
 #include "full_svg/style.h"
+#include "full_svg/style_properties.h"
 #include "svg_test_support.h"
 
 namespace korvane {
@@ -84,6 +85,20 @@ TEST(StyleResolver, DescendantSelectorsOnADeepTreeStayLinear) {
   const ComputedStyle style = resolver.Compute(*index.Find("t"), ComputedStyle{}, {});
   EXPECT_EQ(style.fill.colour.green, 255);
   EXPECT_EQ(style.fill.colour.red, 0);
+}
+
+// Every property is found by its own name, whatever the order of the rows; what is no
+// property (a geometry attribute, a name cut short or run on) is found as none.
+TEST(StyleProperties, EveryRowIsFoundByItsNameAndNothingElseIs) {
+  for (const PropertyRow& row : PropertyRows()) {
+    StyleProperty found;
+    ASSERT_TRUE(LookUpStyleProperty(row.name, found)) << row.name;
+    EXPECT_EQ(found, row.property) << row.name;
+  }
+  for (const char* name : {"", "x", "width", "d", "fil", "fills", "stroke-", "zzz", "FILL"}) {
+    StyleProperty found;
+    EXPECT_FALSE(LookUpStyleProperty(name, found)) << name;
+  }
 }
 
 }  // namespace
