@@ -36,6 +36,9 @@ struct PaintedArea {
   double alpha = 1;
   // A gradient or pattern drawn in one colour: the colour stands for a picture it is not.
   bool approximatedColour = false;
+  // Areas in a row with one nonzero layer share no area (the bands of one gradient, the pieces
+  // of a flattened group), so that compositing cuts what lies below them once for all.
+  std::uint32_t layer = 0;
 };
 
 // Where an element draws: its map to the root's user space and the viewport its percentages
@@ -126,6 +129,8 @@ class FullSvgWalk {
     const std::vector<GradientBand>& bands;
     PointD boxMin, boxMax;  // the area's box with a margin, in root units
     double opacity;
+    // The bands share no area: one layer for the compositing.
+    std::uint32_t layer;
   };
   // Adds the bands from first up to end, the area being what of it lies in them.
   void CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first, std::size_t end);
@@ -193,6 +198,8 @@ class FullSvgWalk {
   bool clipMode_ = false;
   // The clip paths and masks being drawn: one met again is a cycle.
   std::vector<const TiXmlElement*> activeReferences_;
+  // The last layer given to areas that share no area.
+  std::uint32_t lastLayer_ = 0;
   // Shape geometry in root coordinates while a BoxMark is open, and where each open mark's
   // begins. A bounding box is of the fill geometry: strokes, clips and paint do not change it.
   std::vector<PointD> boxPoints_;

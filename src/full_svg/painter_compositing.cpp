@@ -22,7 +22,7 @@ constexpr double kShownAlpha = 0.5;
 // more for a drawing with more points of its own. A pile of translucent shapes has about as
 // many pieces as pairs of shapes, and each new shape cuts every piece below it; past the
 // budget the remaining translucent areas are drawn opaque, counted.
-constexpr std::size_t kBaseCutPoints = 2000000;
+constexpr std::size_t kBaseCutPoints = 3000000;
 constexpr std::size_t kCutPointsPerPoint = 50;
 
 struct Piece {
@@ -68,17 +68,18 @@ double AreaOf(const FixedOutline& outline) {
 // the library's output differs from its input by rounding only.
 constexpr double kWholeShare = 1e-12;
 
-// The parts of the subject inside and outside the cutter (both normalised); the part outside
-// only where some of it is inside. Most subjects whose bounds meet the cutter's lie wholly
-// outside or inside it, and then one operation tells. False when the library refuses a
-// coordinate.
-bool SplitByArea(const FixedOutline& subject, const FixedOutline& cutter, FixedOutline& inside,
-                 FixedOutline& outside) {
-  outside.clear();
-  if (!IntersectAreas(subject, cutter, inside)) return false;
-  if (inside.empty() || AreaOf(inside) >= AreaOf(subject) * (1 - kWholeShare)) return true;
-  return SubtractAreas(subject, cutter, outside);
-}
+// One translucent area of a layer being painted, with the pieces found under it.
+struct LayerArea {
+  FixedOutline area;
+  StraightColour source;
+  bool approximatedColour = false;
+  FixedBox box;
+  std::size_t points = 0;
+  std::vector<const FixedOutline*> under;
+  // The area's size, and how much of it the parts over pieces below fill (they share no area).
+  double size = 0;
+  double shownSize = 0;
+};
 
 // The picture so far: pieces in painter's order and the grid that finds those under an area.
 // Pieces cut from translucent areas share no area with any other piece; only an opaque area
@@ -90,25 +91,44 @@ class Canvas {
     pieces_.reserve(2 * areas.size());
   }
 
-  void Paint(PaintedArea painted, const StraightColour& below,
-             std::map<std::string, int>& approximations) {
-    if (!(painted.alpha > 0)) return;
-    const bool approximated = painted.approximatedColour;
-    if (painted.alpha >= 1)
-      return Add(Piece{std::move(painted.area), WithAlpha(painted.colour, 1), approximated, true});
-    const StraightColour source = WithAlpha(painted.colour, painted.alpha);
+  // Paints the areas of one layer: an opaque area alone, or translucent areas that share no
+  // area with each other (the bands of one gradient, the pieces of a flattened group), which
+  // cut each piece below them at once.
+  void Paint(std::vector<PaintedArea>::iterator first, std::vector<PaintedArea>::iterator last,
+             const StraightColour& below, std::map<std::string, int>& approximations) {
+    if (first->alpha >= 1)
+      return Add(Piece{std::move(first->area), WithAlpha(first->colour, 1),
+                       first->approximatedColour, true});
+    std::vector<LayerArea> layer;
+    FixedBox box;
+    for (auto painted = first; painted != last; ++painted) {
+      if (!(painted->alpha > 0)) continue;
+      LayerArea& added = layer.emplace_back();
+      added.area = std::move(painted->area);
+      added.source = WithAlpha(painted->colour, painted->alpha);
+      added.approximatedColour = painted->approximatedColour;
+      added.box = BoundingBox(added.area);
+      added.points = PointCount(added.area);
+      added.size = AreaOf(added.area);
+      box = Union(box, added.box);
+    }
+    if (layer.empty()) return;
     std::size_t cost = 0;
     if (cutPointsLeft_ > 0) {
-      grid_.FindOverlapping(BoundingBox(painted.area), candidates_);
-      cost = CutCost(painted.area);
+      grid_.FindOverlapping(box, candidates_);
+      cost = CutCost(layer);
     }
     if (cutPointsLeft_ == 0 || cost > cutPointsLeft_) {
       cutPointsLeft_ = 0;
-      ++approximations["translucent areas drawn opaque (too many pieces to composite)"];
-      return Add(Piece{std::move(painted.area), WithAlpha(painted.colour, 1), approximated, true});
+      for (LayerArea& area : layer) {
+        ++approximations["translucent areas drawn opaque (too many pieces to composite)"];
+        area.source.alpha = 1;
+        Add(Piece{std::move(area.area), area.source, area.approximatedColour, true});
+      }
+      return;
     }
     cutPointsLeft_ -= cost;
-    if (!PaintTranslucent(std::move(painted.area), source, approximated, below))
+    if (!PaintTranslucent(layer, below))
       ++approximations["translucent areas the clipping library could not composite"];
   }
 
@@ -121,64 +141,85 @@ class Canvas {
     pieces_.push_back(std::move(piece));
   }
 
-  // The points the library is handed to cut the area against the pieces under it.
-  std::size_t CutCost(const FixedOutline& area) const {
-    const std::size_t areaPoints = PointCount(area);
+  // The points the library is handed to cut the layer's areas against the pieces under them.
+  std::size_t CutCost(const std::vector<LayerArea>& layer) const {
     std::size_t cost = 0;
-    for (std::size_t index : candidates_)
-      if (!pieces_[index].hidden) cost += areaPoints + PointCount(pieces_[index].area);
+    for (std::size_t index : candidates_) {
+      if (pieces_[index].hidden) continue;
+      const std::size_t piecePoints = PointCount(pieces_[index].area);
+      for (const LayerArea& area : layer)
+        if (Overlap(area.box, grid_.BoxAt(index))) cost += piecePoints + area.points;
+    }
     return cost;
   }
 
-  // Each piece under the area (the candidates, from the top down) gives the part of it the
+  // Each piece under the layer (the candidates, from the top down) gives the part of it each
   // area covers, less what opaque pieces above it hide there, in the colour the area
-  // composites to over it; what the pieces leave of the area lies over nothing. The piece
-  // keeps what lies outside the area, so that pieces under translucency stay as many as the
+  // composites to over it; what the pieces leave of an area lies over nothing. The piece
+  // keeps what lies outside the layer, so that pieces under translucency stay as many as the
   // regions of the picture there, not as many as were ever cut. False when the library
-  // refused a cut: that piece is then left as it was and its part counts as over nothing.
-  bool PaintTranslucent(FixedOutline area, const StraightColour& source, bool approximated,
-                        const StraightColour& below) {
+  // refused a cut: the piece is then left as it was (the new pieces lie above it), and a
+  // part the library would not cut is drawn whole.
+  bool PaintTranslucent(std::vector<LayerArea>& layer, const StraightColour& below) {
     std::vector<Piece> added;
     std::vector<std::size_t> opaqueAbove;
-    // The pieces under the area; what they leave of it lies over nothing. The pieces whole,
-    // not their parts the area covers: those meet only up to the library's rounding, and the
-    // slivers between them would count as lying over nothing.
-    std::vector<const FixedOutline*> under, hiding;
+    std::vector<const FixedOutline*> hiding, covering;
     std::vector<std::pair<std::size_t, FixedOutline>> kept;
     bool cutAll = true;
-    FixedOutline inside, outside, shown;
+    FixedOutline inside, shown;
     for (std::size_t index : candidates_) {
       const Piece& piece = pieces_[index];
       if (piece.hidden) continue;
-      if (!SplitByArea(piece.area, area, inside, outside)) {
+      covering.clear();
+      double coveredSize = 0;
+      for (LayerArea& area : layer) {
+        if (!Overlap(area.box, grid_.BoxAt(index))) continue;
+        if (!IntersectAreas(piece.area, area.area, inside)) {
+          cutAll = false;
+          continue;
+        }
+        if (inside.empty()) continue;
+        coveredSize += AreaOf(inside);
+        // The piece whole, not the part covered, says what lies under the area: parts meet
+        // only up to the library's rounding, and slivers between them would lie over nothing.
+        area.under.push_back(&piece.area);
+        covering.push_back(&area.area);
+        const FixedBox partBox = BoundingBox(inside);
+        hiding.clear();
+        for (std::size_t above : opaqueAbove)
+          if (Overlap(grid_.BoxAt(above), partBox)) hiding.push_back(&pieces_[above].area);
+        if (hiding.empty() || !CutAwayCoveredArea(inside, hiding, shown)) {
+          cutAll = cutAll && hiding.empty();
+          shown.swap(inside);
+        }
+        if (shown.empty()) continue;
+        area.shownSize += AreaOf(shown);
+        added.push_back(Piece{std::move(shown), CompositeOver(area.source, piece.colour),
+                              area.approximatedColour || piece.approximatedColour, false});
+      }
+      if (covering.empty()) continue;
+      if (piece.coversBelow) opaqueAbove.push_back(index);
+      FixedOutline rest;
+      // A piece the layer covers whole needs no cut to say so.
+      if (coveredSize < AreaOf(piece.area) * (1 - kWholeShare) &&
+          !CutAwayCoveredArea(piece.area, covering, rest)) {
         cutAll = false;
         continue;
       }
-      if (inside.empty()) continue;
-      const FixedBox box = BoundingBox(inside);
-      hiding.clear();
-      for (std::size_t above : opaqueAbove)
-        if (Overlap(grid_.BoxAt(above), box)) hiding.push_back(&pieces_[above].area);
-      // Should the library refuse, the part is drawn whole: the opaque pieces above still
-      // hide what they cover of it.
-      if (hiding.empty() || !CutAwayCoveredArea(inside, hiding, shown)) {
-        cutAll = cutAll && hiding.empty();
-        shown.swap(inside);
-      }
-      if (!shown.empty())
-        added.push_back(Piece{std::move(shown), CompositeOver(source, piece.colour),
-                              approximated || piece.approximatedColour, false});
-      under.push_back(&piece.area);
-      if (piece.coversBelow) opaqueAbove.push_back(index);
-      kept.emplace_back(index, std::move(outside));
+      kept.emplace_back(index, std::move(rest));
     }
-    FixedOutline bare;
-    if (under.empty())
-      bare = std::move(area);
-    else if (!CutAwayCoveredArea(area, under, bare))
-      cutAll = false;
-    if (!bare.empty())
-      added.push_back(Piece{std::move(bare), CompositeOver(source, below), approximated, false});
+    for (LayerArea& area : layer) {
+      // An area its parts fill whole lies over nothing nowhere, and needs no cut to say so.
+      if (area.shownSize >= area.size * (1 - kWholeShare)) continue;
+      FixedOutline bare;
+      if (area.under.empty())
+        bare = std::move(area.area);
+      else if (!CutAwayCoveredArea(area.area, area.under, bare))
+        cutAll = false;
+      if (!bare.empty())
+        added.push_back(
+            Piece{std::move(bare), CompositeOver(area.source, below), area.approximatedColour});
+    }
     for (auto& [index, rest] : kept) {
       pieces_[index].area.swap(rest);
       if (pieces_[index].area.empty()) pieces_[index].hidden = true;
@@ -193,6 +234,18 @@ class Canvas {
   std::size_t cutPointsLeft_;
 };
 
+// Paints the areas layer by layer: a run of translucent areas of one nonzero layer at once.
+void PaintAll(std::vector<PaintedArea>& areas, Canvas& canvas, const StraightColour& below,
+              std::map<std::string, int>& approximations) {
+  for (auto first = areas.begin(); first != areas.end();) {
+    auto last = first + 1;
+    if (first->alpha < 1 && first->layer != 0)
+      while (last != areas.end() && last->layer == first->layer && last->alpha < 1) ++last;
+    if (first->alpha > 0) canvas.Paint(first, last, below, approximations);
+    first = last;
+  }
+}
+
 PaintedArea Painted(Piece& piece) {
   return PaintedArea{std::move(piece.area), RoundedColour(piece.colour), piece.colour.alpha,
                      piece.approximatedColour};
@@ -205,7 +258,7 @@ std::vector<PaintedArea> CompositeInPaintersOrder(std::vector<PaintedArea> areas
                                                   std::map<std::string, int>& approximations) {
   if (!AnyTranslucent(areas)) return areas;
   Canvas canvas(areas, CutBudget(areas));
-  for (PaintedArea& painted : areas) canvas.Paint(std::move(painted), below, approximations);
+  PaintAll(areas, canvas, below, approximations);
   std::vector<PaintedArea> picture;
   for (Piece& piece : canvas.Pieces())
     if (!piece.hidden) picture.push_back(Painted(piece));
@@ -219,7 +272,7 @@ std::vector<PaintedArea> FlattenAsLayer(std::vector<PaintedArea> areas,
                                         std::map<std::string, int>& approximations) {
   if (areas.size() <= 1) return areas;
   Canvas canvas(areas, CutBudget(areas));
-  for (PaintedArea& painted : areas) canvas.Paint(std::move(painted), kNothing, approximations);
+  PaintAll(areas, canvas, kNothing, approximations);
   std::vector<Piece>& pieces = canvas.Pieces();
   std::vector<std::size_t> shown;
   bool overlapping = false;

@@ -92,7 +92,7 @@ void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& b
   const double margin = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y) * 0.01 + 1;
   boxMin = {boxMin.x - margin, boxMin.y - margin};
   boxMax = {boxMax.x + margin, boxMax.y + margin};
-  BandCut cut{field, bands, boxMin, boxMax, opacity};
+  BandCut cut{field, bands, boxMin, boxMax, opacity, ++lastLayer_};
   CutIntoBands(cut, std::move(area), 0, bands.size());
 }
 
@@ -112,8 +112,10 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
     ++approximations["gradient bands that could not be cut"];
   }
   const GradientBand& band = cut.bands[first];
-  if (cut.opacity * band.alpha > 0)
+  if (cut.opacity * band.alpha > 0) {
     AddArea(std::move(area), FlatPaint(band.colour), cut.opacity * band.alpha);
+    areas.back().layer = cut.layer;
+  }
 }
 
 }  // namespace korvane

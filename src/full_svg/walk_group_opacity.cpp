@@ -12,8 +12,10 @@ void FullSvgWalk::FlattenGroup(std::size_t firstArea, double opacity) {
   std::vector<PaintedArea> content(std::make_move_iterator(first),
                                    std::make_move_iterator(areas.end()));
   areas.erase(first, areas.end());
+  const std::uint32_t layer = ++lastLayer_;
   for (PaintedArea& piece : FlattenAsLayer(std::move(content), approximations)) {
     piece.alpha *= opacity;
+    piece.layer = layer;
     areas.push_back(std::move(piece));
   }
 }
