@@ -34,8 +34,6 @@ std::string Count(double count) {
 
 // What the mesh cannot show, with what the user can do about it.
 const char* UndrawablePhrase(const std::string& name) {
-  // flowRoot is the flowed text of drawing programs, which renderers draw as text too.
-  if (name == "flowRoot") return "flowRoot elements (convert flowed text to text or paths)";
   if (name == "image") return "image elements (trace images as paths)";
   if (name == "foreignObject") return "foreignObject elements (not SVG drawing)";
   if (name == "video" || name == "audio" || name == "canvas" || name == "iframe")
@@ -202,6 +200,7 @@ void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& 
   if (name == "svg") return DrawViewport(element, style, placement, &element);
   if (name == "path" || IsBasicShape(name)) return DrawShape(element, style, placement);
   if (name == "text") return DrawText(element, style, placement);
+  if (name == "flowRoot") return DrawFlowedText(element, style, placement);
 }
 
 void FullSvgWalk::DrawChildren(const TiXmlElement& element, const ComputedStyle& style,

@@ -26,6 +26,8 @@ class TiXmlElement;
 
 namespace korvane {
 
+struct CollectedText;
+
 // A painted area in painter's order, not yet in the drawing: clips and masks on groups cut the
 // areas their content made, so shapes stay here until the walk is done.
 struct PaintedArea {
@@ -116,6 +118,11 @@ class FullSvgWalk {
                   const ComputedStyle& style, const Placement& placement);
   void DrawText(const TiXmlElement& element, const ComputedStyle& style,
                 const Placement& placement);
+  void DrawFlowedText(const TiXmlElement& element, const ComputedStyle& style,
+                      const Placement& placement);
+  bool BeginText(const TiXmlElement& element, const Placement& placement);
+  void PaintText(const TiXmlElement& element, const CollectedText& text,
+                 const Placement& placement);
   void CountFontRules();
   void AddArea(FixedOutline area, const Paint& paint, double opacity);
   // walk_gradients.cpp: the area in the bands of the paint's gradient, which the geometry's

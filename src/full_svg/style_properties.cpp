@@ -310,6 +310,7 @@ constexpr PropertyRow kRows[] = {
      CopyBaselineShift},
     {"text-decoration", P::kTextDecoration, false, "none", kNone, ReadTextDecoration,
      CopyTextDecoration},
+    {"line-height", P::kLineHeight, true, "normal", kNone, ReadLineHeight, CopyLineHeight},
 };
 
 constexpr bool RowsFollowTheEnum() {

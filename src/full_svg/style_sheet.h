@@ -64,6 +64,7 @@ enum class StyleProperty {
   kAlignmentBaseline,
   kBaselineShift,
   kTextDecoration,
+  kLineHeight,
 };
 
 // The property of a name in lower case, as presentation attributes and (lowered) style

@@ -135,8 +135,12 @@ bool ReadTextPath(const TiXmlElement& textPath, const ElementIndex& index,
 class Collector {
  public:
   Collector(const StyleResolver& styles, const ElementIndex& index, const ViewportSize& viewport,
-            double tolerance)
-      : styles_(styles), index_(index), viewport_(viewport), tolerance_(tolerance) {}
+            double tolerance, bool flowed)
+      : styles_(styles),
+        index_(index),
+        viewport_(viewport),
+        tolerance_(tolerance),
+        flowed_(flowed) {}
 
   CollectedText Collect(const TiXmlElement& text, const ComputedStyle& style);
 
@@ -150,6 +154,7 @@ class Collector {
   const ElementIndex& index_;
   const ViewportSize& viewport_;
   double tolerance_;
+  bool flowed_;  // a flowRoot's content: flowPara, flowSpan and flowDiv instead of tspans
   CollectedText result_;
   int currentPath_ = -1;
   std::size_t currentSource_ = 0;
@@ -230,8 +235,10 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
       const TiXmlElement* inner = child->ToElement();
       if (inner == nullptr) continue;
       const std::string& name = inner->ValueStr();
-      const bool isPath = name == "textPath";
-      if (name != "tspan" && name != "a" && name != "tref" && !isPath) continue;
+      const bool isPath = !flowed_ && name == "textPath";
+      const bool known = flowed_ ? name == "flowPara" || name == "flowSpan" || name == "flowDiv"
+                                 : name == "tspan" || name == "a" || name == "tref" || isPath;
+      if (!known) continue;
       if (depth_ >= kMaxTextDepth) continue;
       const ComputedStyle innerStyle = styles_.Compute(*inner, style, viewport_);
       if (!innerStyle.displayed) continue;
@@ -245,6 +252,10 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
         }
         currentPath_ = static_cast<int>(result_.content.paths.size());
         result_.content.paths.push_back(std::move(shape));
+      }
+      if (flowed_ && name == "flowPara") {
+        result_.paragraphs.push_back(result_.content.characters.size());
+        afterSpace_ = true;
       }
       ++depth_;
       AddSource(*inner, innerStyle, source.baselineShift, preserve);
@@ -351,7 +362,13 @@ std::u32string DecodeUtf8(const std::string& text) {
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
                                  const ViewportSize& viewport, double tolerance) {
-  return Collector(styles, index, viewport, tolerance).Collect(text, style);
+  return Collector(styles, index, viewport, tolerance, false).Collect(text, style);
+}
+
+CollectedText CollectFlowedContent(const TiXmlElement& flowRoot, const ComputedStyle& style,
+                                   const StyleResolver& styles, const ElementIndex& index,
+                                   const ViewportSize& viewport) {
+  return Collector(styles, index, viewport, 0, true).Collect(flowRoot, style);
 }
 
 }  // namespace korvane

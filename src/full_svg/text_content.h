@@ -23,7 +23,7 @@ struct TextSource {
   const TiXmlElement* element = nullptr;
   ComputedStyle style;
   std::size_t firstCharacter = 0, endCharacter = 0;
-  double baselineShift = 0;  // its own and its ancestors', upwards
+  double baselineShift = 0;        // its own and its ancestors', upwards
   std::size_t parent = kNoParent;  // the source it lies in
   static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 };
@@ -33,6 +33,8 @@ struct CollectedText {
   TextContent content;
   // Elements inside the text that draw nothing, by why.
   std::map<std::string, int> skipped;
+  // Flowed text: where each paragraph (flowPara) begins.
+  std::vector<std::size_t> paragraphs;
 };
 
 // The whole content of `text` (its style already computed), lengths against `viewport`; the
@@ -40,6 +42,11 @@ struct CollectedText {
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
                                  const ViewportSize& viewport, double tolerance);
+
+// The paragraphs of a flowRoot (flowPara, with flowSpan and flowDiv inside), not yet placed.
+CollectedText CollectFlowedContent(const TiXmlElement& flowRoot, const ComputedStyle& style,
+                                   const StyleResolver& styles, const ElementIndex& index,
+                                   const ViewportSize& viewport);
 
 // UTF-8 to code points; a byte that starts no valid sequence is U+FFFD.
 std::u32string DecodeUtf8(const std::string& text);

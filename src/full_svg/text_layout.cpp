@@ -86,7 +86,11 @@ FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
   if (choice == nullptr) return nullptr;
   if (FontFace* face = choice->FaceFor(character.code)) return face;
   // Format and control characters draw nothing in any font; others are counted as missing.
-  if (character.code >= 0x20) ++layout_.missingCharacters;
+  const char32_t code = character.code;
+  const bool format = code < 0x20 || (code >= 0x200B && code <= 0x200F) ||
+                      (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x206F) ||
+                      code == 0xFEFF;
+  if (!format) ++layout_.missingCharacters;
   return choice->Primary();
 }
 

@@ -164,4 +164,12 @@ void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to) {
   to.text.decoration = from.text.decoration;
 }
 
+bool ReadLineHeight(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseLineHeight(value, style.fontSize, style.text);
+}
+void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.lineHeight = from.text.lineHeight;
+  to.text.lineHeightIsFactor = from.text.lineHeightIsFactor;
+}
+
 }  // namespace korvane

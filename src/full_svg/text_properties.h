@@ -51,5 +51,7 @@ void CopyBaselineShift(const ComputedStyle& from, ComputedStyle& to);
 bool ReadTextDecoration(std::string_view value, const PropertyContext& context,
                         ComputedStyle& style);
 void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to);
+bool ReadLineHeight(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to);
 
 }  // namespace korvane

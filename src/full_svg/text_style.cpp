@@ -290,4 +290,26 @@ bool ParseTextDecoration(std::string_view value, Decoration& decoration) {
   return true;
 }
 
+bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style) {
+  value = TrimCssSpaces(value);
+  double number = 0;
+  std::string_view rest = value;
+  if (EqualsIgnoringCase(value, "normal")) {
+    style.lineHeight = 1.25;
+    style.lineHeightIsFactor = true;
+  } else if (ScanCssNumber(rest, number) && rest.empty() && number >= 0) {
+    style.lineHeight = number;
+    style.lineHeightIsFactor = true;
+  } else if (rest == "%" && number >= 0) {
+    style.lineHeight = number / 100;
+    style.lineHeightIsFactor = true;
+  } else {
+    double length = 0;
+    if (!ParseEmLength(value, fontSize, length) || length < 0) return false;
+    style.lineHeight = length;
+    style.lineHeightIsFactor = false;
+  }
+  return true;
+}
+
 }  // namespace korvane

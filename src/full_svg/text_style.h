@@ -25,6 +25,9 @@ struct TextStyle {
   // Inherited.
   FontRequest font{{"serif"}};
   bool smallCaps = false;
+  // line-height, which only flowed text reads: a factor of the font size, or a length.
+  double lineHeight = 1.25;
+  bool lineHeightIsFactor = true;
   bool kerning = true;
   std::string featureSettings;
   TextAnchor anchor = TextAnchor::kStart;
@@ -60,5 +63,8 @@ bool ParseBaseline(std::string_view value, Baseline& baseline);
 // baseline-shift: baseline, sub, super, a length or a percentage of the font size.
 bool ParseBaselineShift(std::string_view value, double fontSize, double& shift);
 bool ParseTextDecoration(std::string_view value, Decoration& decoration);
+// line-height: normal (taken as 1.25, as Inkscape sets it), a number or percentage of the
+// font size, or a length.
+bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style);
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "full_svg/full_svg_walk.h"
 #include "full_svg/text_content.h"
 #include "full_svg/text_decoration.h"
+#include "full_svg/text_flow.h"
 #include "full_svg/text_layout.h"
 #include "full_svg/viewport.h"
 #include "svg/shape_rejection.h"
@@ -74,22 +75,49 @@ void FullSvgWalk::CountFontRules() {
     approximations["SVG fonts not loaded (the system's fonts are used)"] += svgFonts;
 }
 
-void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
-                           const Placement& placement) {
+// False when the element draws nothing at all under its transform.
+bool FullSvgWalk::BeginText(const TiXmlElement& element, const Placement& placement) {
   const double stretch = LargestStretch(placement.toRoot);
   if (!std::isfinite(stretch)) {
     ++rejections[OutOfRangePhrase(element.ValueStr())];
-    return;
+    return false;
   }
   if (!clipMode_) ++shapeElementsRead;
-  if (!(stretch > 0)) return;
+  if (!(stretch > 0)) return false;
   CountFontRules();
-  const double tolerance = ElementTolerance(placement.toRoot);
-  const CollectedText text =
-      CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);
+  return true;
+}
+
+void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
+                           const Placement& placement) {
+  if (!BeginText(element, placement)) return;
+  const CollectedText text = CollectTextContent(element, style, styles_, index_, placement.viewport,
+                                                ElementTolerance(placement.toRoot));
   if (!clipMode_)
     for (const auto& [why, count] : text.skipped) rejections[why] += count;
+  PaintText(element, text, placement);
+}
+
+// Inkscape's flowed text, drawn as Inkscape lays it out into its region's rectangle.
+void FullSvgWalk::DrawFlowedText(const TiXmlElement& element, const ComputedStyle& style,
+                                 const Placement& placement) {
+  if (!BeginText(element, placement)) return;
+  FlowRegion region;
+  if (!ReadFlowRegion(element, placement.viewport, region)) {
+    if (!clipMode_) ++rejections["flowRoot elements without a flowRegion rectangle"];
+    return;
+  }
+  CollectedText text = CollectFlowedContent(element, style, styles_, index_, placement.viewport);
+  FlowIntoRegion(region, fonts_, text);
+  PaintText(element, text, placement);
+}
+
+// The characters laid out, then their decorations and glyphs painted in the order the
+// renderer paints them.
+void FullSvgWalk::PaintText(const TiXmlElement& element, const CollectedText& text,
+                            const Placement& placement) {
   if (text.content.characters.empty()) return;
+  const double tolerance = ElementTolerance(placement.toRoot);
   const TextLayout layout = LayOutText(text.content, fonts_);
   if (layout.missingCharacters > 0 && !clipMode_)
     approximations["characters no installed font has, left out"] += layout.missingCharacters;

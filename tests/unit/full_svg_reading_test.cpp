@@ -463,10 +463,10 @@ const NothingCase kNothingCases[] = {
      "<symbol id='s'><rect width='10' height='10'/></symbol><use href='#s' fill='none'/>", nullptr},
     {"fill none", "<rect width='10' height='10' fill='none'/>", nullptr},
     {"text of blanks only", "<text x='0' y='10'> \n\t </text>", nullptr},
-    {"flowed text",
+    {"flowed text taller than its region",
      "<flowRoot><flowRegion><rect width='9' height='9'/></flowRegion>"
      "<flowPara>hello</flowPara></flowRoot>",
-     "flowRoot elements (convert flowed text to text or paths)"},
+     nullptr},
     {"image", "<image href='a.png' width='10' height='10'/>",
      "image elements (trace images as paths)"},
     {"use of itself", "<use id='u' href='#u'/>", "use elements that refer to themselves"},

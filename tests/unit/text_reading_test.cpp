@@ -142,6 +142,32 @@ TEST(TextReading, FontsTheDrawingBringsAreCountedAndTheSystemsUsed) {
                                   {"SVG fonts not loaded (the system's fonts are used)", 1}}));
 }
 
+TEST(TextReading, FlowedTextBreaksIntoLinesThatFitItsRegion) {
+  // "II" is 12.08 wide and the space 6.51: a region 20 wide takes one word a line. Lines are
+  // 1.25 em (25.6) apart, the first baseline half the leading (0.88) below the region's top
+  // plus the ascent (19.01).
+  struct Case {
+    double height;
+    double stems, maxY;
+  };
+  for (const Case& test :
+       {Case{100, 4, 10 + 25.6 + 0.88 + 19.01}, Case{30, 2, 10 + 0.88 + 19.01}}) {
+    Converted converted;
+    Convert(
+        "<flowRoot xml:space='preserve' style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
+        "<flowRegion><rect x='10' y='10' width='20' height='" +
+            std::to_string(test.height) + "'/></flowRegion><flowPara>II II</flowPara></flowRoot>",
+        converted);
+    ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], test.stems * kStemArea, kAreaSlack);
+    EXPECT_NEAR(converted.minX, 12.01, 1e-4);
+    EXPECT_NEAR(converted.maxX, 10 + 6.04 + 2.01 + 2.02, 1e-4);
+    EXPECT_NEAR(converted.minY, 10 + 0.88 + 19.01 - 14.93, 1e-4);
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-4);
+    EXPECT_TRUE(converted.drawing.rejections.empty());
+  }
+}
+
 TEST(TextReading, TextTheFileHidesDrawsNothing) {
   for (const char* content :
        {"<text x='10' y='50' display='none'>I</text>", "<text x='10' y='50' opacity='0'>I</text>",

@@ -1,0 +1,150 @@
+#include "full_svg/text_flow.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "full_svg/text_layout.h"
+#include "full_svg/transform_list.h"
+#include "full_svg/walk_support.h"
+
+namespace korvane {
+
+namespace {
+
+// Drawn as nothing and taking no room: the space a line breaks at, the lines that overflow.
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
+// Where each character of a paragraph laid out on one line starts and ends.
+struct Extents {
+  std::vector<double> starts, ends;
+};
+
+Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size_t end,
+                         FontLibrary& fonts) {
+  TextContent line;
+  line.spans = text.content.spans;
+  for (TextSpanStyle& span : line.spans) span.anchor = TextAnchor::kStart;
+  line.characters.assign(text.content.characters.begin() + static_cast<std::ptrdiff_t>(begin),
+                         text.content.characters.begin() + static_cast<std::ptrdiff_t>(end));
+  for (TextCharacter& character : line.characters) character.x = character.y = std::nullopt;
+  line.characters.front().x = 0;
+  line.characters.front().y = 0;
+  const TextLayout layout = LayOutText(line, fonts);
+  Extents extents;
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  extents.starts.assign(end - begin, none);
+  extents.ends.assign(end - begin, none);
+  for (const PlacedGlyph& glyph : layout.glyphs) {
+    double& start = extents.starts[glyph.character];
+    double& finish = extents.ends[glyph.character];
+    start = std::isnan(start) ? glyph.origin.x : std::min(start, glyph.origin.x);
+    finish = std::isnan(finish) ? glyph.origin.x + glyph.advance
+                                : std::max(finish, glyph.origin.x + glyph.advance);
+  }
+  // Characters without a glyph of their own (inside a ligature) stand where the one before
+  // them ends.
+  double previous = 0;
+  for (std::size_t i = 0; i < extents.starts.size(); ++i) {
+    if (std::isnan(extents.starts[i])) extents.starts[i] = previous;
+    if (std::isnan(extents.ends[i])) extents.ends[i] = extents.starts[i];
+    previous = extents.ends[i];
+  }
+  return extents;
+}
+
+// The line height of a span: a factor of its font size or a length of its own.
+double LineHeight(const TextSource& source) {
+  const TextStyle& text = source.style.text;
+  return text.lineHeightIsFactor ? text.lineHeight * source.style.fontSize : text.lineHeight;
+}
+
+// The first baseline of a line whose box starts at top: half the leading above the font's
+// ascent, as CSS sets a line.
+double FirstBaseline(const TextSource& source, FontLibrary& fonts, double top) {
+  const double height = LineHeight(source);
+  FontChoice* choice = fonts.Choose(source.style.text.font);
+  FontFace* face = choice != nullptr ? choice->Primary() : nullptr;
+  if (face == nullptr) return top + height;
+  const double scale = source.style.fontSize / face->UnitsPerEm();
+  const double ascent = face->Ascender() * scale, descent = -face->Descender() * scale;
+  return top + (height - ascent - descent) / 2 + ascent;
+}
+
+}  // namespace
+
+bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport,
+                    FlowRegion& region) {
+  const TiXmlElement* regions = flowRoot.FirstChildElement("flowRegion");
+  if (regions == nullptr) return false;
+  const TiXmlElement* rect = regions->FirstChildElement("rect");
+  if (rect == nullptr) return false;
+  region.x = LengthOr(*rect, "x", LengthAxis::kWidth, viewport, 0);
+  region.y = LengthOr(*rect, "y", LengthAxis::kHeight, viewport, 0);
+  region.width = LengthOr(*rect, "width", LengthAxis::kWidth, viewport, 0);
+  region.height = LengthOr(*rect, "height", LengthAxis::kHeight, viewport, 0);
+  // A moved rectangle moves its lines; other transforms of it are not followed.
+  if (const char* text = rect->Attribute("transform")) {
+    Affine transform;
+    if (ParseTransform(text, transform) && transform.a == 1 && transform.b == 0 &&
+        transform.c == 0 && transform.d == 1) {
+      region.x += transform.e;
+      region.y += transform.f;
+    }
+  }
+  return region.width > 0 && region.height > 0;
+}
+
+void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text) {
+  auto& characters = text.content.characters;
+  double top = region.y;
+  const double bottom = region.y + region.height;
+  bool full = false;
+  for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
+    const std::size_t begin = text.paragraphs[p];
+    const std::size_t end =
+        p + 1 < text.paragraphs.size() ? text.paragraphs[p + 1] : characters.size();
+    if (begin >= end) {
+      // An empty paragraph is an empty line.
+      if (!text.sources.empty()) top += LineHeight(text.sources.front());
+      continue;
+    }
+    const Extents extents = full ? Extents{} : MeasureParagraph(text, begin, end, fonts);
+    std::size_t line = begin;
+    while (line < end) {
+      const TextSource& source = text.sources[characters[line].span];
+      const double height = LineHeight(source);
+      if (full || top + height > bottom + 1e-9) {
+        full = true;
+        for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
+        break;
+      }
+      // The longest run of whole words that fits; a word wider than the region alone is
+      // broken where it stops fitting.
+      const double left = extents.starts[line - begin];
+      std::size_t next = line + 1, lastBreak = 0;
+      while (next < end && extents.ends[next - begin] - left <= region.width + 1e-9) {
+        if (characters[next].code == U' ') lastBreak = next;
+        ++next;
+      }
+      std::size_t lineEnd = next;
+      if (next < end && lastBreak > line && characters[next].code != U' ') lineEnd = lastBreak;
+      TextCharacter& first = characters[line];
+      const TextAnchor anchor = text.content.spans[first.span].anchor;
+      first.x = anchor == TextAnchor::kMiddle ? region.x + region.width / 2
+                : anchor == TextAnchor::kEnd  ? region.x + region.width
+                                              : region.x;
+      first.y = FirstBaseline(source, fonts, top);
+      top += height;
+      if (lineEnd < end && characters[lineEnd].code == U' ') {
+        characters[lineEnd].code = kZeroWidthSpace;
+        ++lineEnd;
+      }
+      line = lineEnd;
+    }
+  }
+}
+
+}  // namespace korvane
