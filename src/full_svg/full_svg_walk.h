@@ -112,10 +112,14 @@ class FullSvgWalk {
   void DrawShapeAreas(const TiXmlElement& element, const ComputedStyle& style,
                       const Placement& placement);
   int RejectedCount() const;
+  // paintBox: the geometry whose box places a paint server in objectBoundingBox units, where
+  // it is not the subpaths' own (a glyph takes its text's).
   void DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
-                const ComputedStyle& style, const Placement& placement);
+                const ComputedStyle& style, const Placement& placement,
+                const SubpathList* paintBox = nullptr);
   void DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
-                  const ComputedStyle& style, const Placement& placement);
+                  const ComputedStyle& style, const Placement& placement,
+                  const SubpathList* paintBox = nullptr);
   void DrawText(const TiXmlElement& element, const ComputedStyle& style,
                 const Placement& placement);
   void DrawFlowedText(const TiXmlElement& element, const ComputedStyle& style,

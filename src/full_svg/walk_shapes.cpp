@@ -117,7 +117,8 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
 
 // Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
 void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
-                           const ComputedStyle& style, const Placement& placement) {
+                           const ComputedStyle& style, const Placement& placement,
+                           const SubpathList* paintBox) {
   const double opacity = style.fillOpacity * style.fill.alpha;
   if (!clipMode_ && (!style.fill.painted || !(opacity > 0))) return;
   FixedOutline contours;
@@ -132,12 +133,14 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
   }
   if (area.empty()) return;
   if (!clipMode_ && style.fill.gradient != nullptr)
-    return AddGradientArea(std::move(area), style.fill, style.fillOpacity, subpaths, placement);
+    return AddGradientArea(std::move(area), style.fill, style.fillOpacity,
+                           paintBox != nullptr ? *paintBox : subpaths, placement);
   AddArea(std::move(area), style.fill, opacity);
 }
 
 void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
-                             const ComputedStyle& style, const Placement& placement) {
+                             const ComputedStyle& style, const Placement& placement,
+                             const SubpathList* paintBox) {
   const double opacity = style.strokeOpacity * style.stroke.alpha;
   if (!style.stroke.painted || !(opacity > 0) || !(style.strokeWidth > 0)) return;
   StrokeStyle stroke;
@@ -168,7 +171,8 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   edgesDrawn_ += PointsIn(area);
   if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
   if (style.stroke.gradient != nullptr)
-    return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity, subpaths, placement);
+    return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity,
+                           paintBox != nullptr ? *paintBox : subpaths, placement);
   AddArea(std::move(area), style.stroke, opacity);
 }
 

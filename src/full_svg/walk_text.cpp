@@ -48,6 +48,22 @@ int FontFaceRules(const std::string& sheet) {
   return count;
 }
 
+// The corners of the box of every glyph, as geometry of its own: a paint in objectBoundingBox
+// units is placed by the box of the whole text, not of each glyph it fills.
+SubpathList BoxCorners(const SubpathList& outlines) {
+  Subpath corners;
+  for (const Subpath& outline : outlines) {
+    for (const PointD& point : outline.points) {
+      if (corners.points.empty()) corners.points = {point, point};
+      corners.points[0] = {std::min(corners.points[0].x, point.x),
+                           std::min(corners.points[0].y, point.y)};
+      corners.points[1] = {std::max(corners.points[1].x, point.x),
+                           std::max(corners.points[1].y, point.y)};
+    }
+  }
+  return SubpathList{corners};
+}
+
 }  // namespace
 
 // Fonts a document brings along are not loaded: its text is drawn in the system's fonts.
@@ -125,14 +141,16 @@ void FullSvgWalk::PaintText(const TiXmlElement& element, const CollectedText& te
     ++rejections["text elements (no font installed)"];
     return;
   }
+  const SubpathList textBox =
+      BoxCorners(GlyphOutlines(layout.glyphs, 0, layout.glyphs.size(), tolerance));
   const std::vector<DecorationArea> decorations = DecorationAreas(text, layout, fonts_);
   const auto drawDecorations = [&](bool overText) {
     for (const DecorationArea& decoration : decorations) {
       const ComputedStyle& decorating = text.sources[decoration.source].style;
       if (decoration.overText != overText || !decorating.visible) continue;
       const SubpathList band{decoration.rectangle};
-      DrawFill(element, band, decorating, placement);
-      if (!clipMode_) DrawStroke(element, band, decorating, placement);
+      DrawFill(element, band, decorating, placement, &textBox);
+      if (!clipMode_) DrawStroke(element, band, decorating, placement, &textBox);
     }
   };
   drawDecorations(false);
@@ -156,10 +174,11 @@ void FullSvgWalk::PaintText(const TiXmlElement& element, const CollectedText& te
         SubpathList outline = GlyphOutlines(layout.glyphs, g, g + 1, tolerance);
         if (!outline.empty()) outlines.push_back(std::move(outline));
       }
-      for (const SubpathList& outline : outlines) DrawFill(element, outline, glyphStyle, placement);
+      for (const SubpathList& outline : outlines)
+        DrawFill(element, outline, glyphStyle, placement, &textBox);
       if (!clipMode_)
         for (const SubpathList& outline : outlines)
-          DrawStroke(element, outline, glyphStyle, placement);
+          DrawStroke(element, outline, glyphStyle, placement, &textBox);
     }
     begin = end;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -243,6 +244,30 @@ TEST(GradientReading, TooManyBandsGrowTheStepAndSaySo) {
   EXPECT_EQ(flat.approximations.at("gradients of too many bands drawn in one colour"), 1);
   ASSERT_EQ(flat.areas.size(), 1u);
   EXPECT_TRUE(flat.areas.front().approximatedColour);
+}
+
+TEST(GradientReading, TextIsPlacedByTheBoxOfAllItsGlyphs) {
+  // Eight stems of I across about 160 units, black to white in box units: the first glyph
+  // lies in the dark eighth, where it would run from black to white on a box of its own.
+  const Walked walked =
+      Walk(std::string("<linearGradient id='g'>") + kBlackToWhite +
+           "</linearGradient><text x='10' y='50' font-family='DejaVu Sans' font-size='40' "
+           "letter-spacing='10' fill='url(#g)'>IIIIIIII</text>");
+  ASSERT_GT(walked.areas.size(), 8u);
+  int darkest = 255, lightest = 0, firstGlyphLightest = 0;
+  for (const PaintedArea& painted : walked.areas) {
+    darkest = std::min<int>(darkest, painted.colour.red);
+    lightest = std::max<int>(lightest, painted.colour.red);
+    const bool inFirstGlyph =
+        std::all_of(painted.area.begin(), painted.area.end(), [](const FixedContour& contour) {
+          return std::all_of(contour.begin(), contour.end(),
+                             [](const FixedPoint& point) { return ToPointD(point).x < 30; });
+        });
+    if (inFirstGlyph) firstGlyphLightest = std::max<int>(firstGlyphLightest, painted.colour.red);
+  }
+  EXPECT_LT(darkest, 16);
+  EXPECT_GT(lightest, 239);
+  EXPECT_LT(firstGlyphLightest, 64);
 }
 
 TEST(GradientReading, AnUnreadableGradientTransformIsLeftOutAndSaidSo) {
