@@ -33,9 +33,30 @@ bool AddOutlines(ClipperLib::Clipper& clipper, OutlineRefs outlines, ClipperLib:
   return any;
 }
 
+// One clipper a thread, emptied before and after each operation: its lists keep the room they
+// grew to, which a clipper made for each operation would ask for again, list by list. Emptied,
+// it holds nothing of the operation before, so the results are the same.
+class ThreadClipper {
+ public:
+  ThreadClipper() : clipper_(Instance()) { clipper_.Clear(); }
+  ~ThreadClipper() { clipper_.Clear(); }
+  ThreadClipper(const ThreadClipper&) = delete;
+  ThreadClipper& operator=(const ThreadClipper&) = delete;
+
+  ClipperLib::Clipper& operator*() { return clipper_; }
+
+ private:
+  static ClipperLib::Clipper& Instance() {
+    thread_local ClipperLib::Clipper clipper;
+    return clipper;
+  }
+  ClipperLib::Clipper& clipper_;
+};
+
 bool RunOperation(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
                   FixedOutline& result) {
-  ClipperLib::Clipper clipper;
+  ThreadClipper reused;
+  ClipperLib::Clipper& clipper = *reused;
   bool anySubject = false, anyClip = false;
   try {
     anySubject = AddOutlines(clipper, subjects, ClipperLib::ptSubject);
