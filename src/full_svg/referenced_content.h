@@ -44,14 +44,15 @@ class ReferencedContentCache {
  public:
   // The content of container placed by toRoot in the viewport: built by build (which fills
   // area and approximated and may add to counts) the first time, and its counts added again
-  // every later time. Content whose drawing met a reference cycle is not kept: what it draws
-  // depends on the references being drawn around it.
+  // every later time. Content whose drawing depended on its context (NoteContextDependence)
+  // is not kept.
   std::shared_ptr<const ReferencedContent> Get(
       const TiXmlElement& container, const Affine& toRoot, const ViewportSize& viewport,
       const WalkCounts& counts, const std::function<void(ReferencedContent&)>& build);
 
-  // A clip path or mask met inside its own drawing.
-  void NoteCycle() { ++cycles_; }
+  // Content drawn now depends on what is drawn around it: a clip path, mask or marker met
+  // inside its own drawing, or content drawn for its geometry alone.
+  void NoteContextDependence() { ++cycles_; }
 
  private:
   using Key = std::pair<const TiXmlElement*, std::array<double, 9>>;

@@ -71,7 +71,7 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
   if (clipPath == nullptr || clipPath->ValueStr() != "clipPath") return;
   // A clip-path into a cycle is an invalid reference, which renderers draw as no clip.
   if (!EnterReference(*clipPath)) {
-    contentCache_.NoteCycle();
+    contentCache_.NoteContextDependence();
     return;
   }
   Placement clipPlacement = placement;
@@ -92,21 +92,21 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
     else
       ++approximations[kUnreadableTransformPhrase];
   }
-  const auto clip = contentCache_.Get(*clipPath, clipPlacement.toRoot, clipPlacement.viewport,
-                                      WalkCounts{rejections, approximations, shapeElementsRead},
-                                      [&](ReferencedContent& content) {
-                                        const std::vector<PaintedArea> drawn =
-                                            DrawReferencedContent(*clipPath, clipPlacement, true);
-                                        std::vector<const FixedOutline*> pieces;
-                                        for (const PaintedArea& painted : drawn)
-                                          pieces.push_back(&painted.area);
-                                        if (UniteAll(pieces, content.area)) return;
-                                        // One at a time, so that only the pieces the library fails
-                                        // on are left out.
-                                        content.area.clear();
-                                        for (const FixedOutline* piece : pieces)
-                                          content.area = Combined(UniteAreas, content.area, *piece);
-                                      });
+  const auto build = [&](ReferencedContent& content) {
+    // Content drawn for its geometry alone is no clip to keep.
+    if (geometryOnly_) contentCache_.NoteContextDependence();
+    const std::vector<PaintedArea> drawn = DrawReferencedContent(*clipPath, clipPlacement, true);
+    std::vector<const FixedOutline*> pieces;
+    for (const PaintedArea& painted : drawn) pieces.push_back(&painted.area);
+    if (UniteAll(pieces, content.area)) return;
+    // One at a time, so that only the pieces the library fails on are left out.
+    content.area.clear();
+    for (const FixedOutline* piece : pieces)
+      content.area = Combined(UniteAreas, content.area, *piece);
+  };
+  const auto clip =
+      contentCache_.Get(*clipPath, clipPlacement.toRoot, clipPlacement.viewport,
+                        WalkCounts{rejections, approximations, shapeElementsRead}, build);
   LeaveReference();
   ClipAreasFrom(firstArea, clip->area);
 }

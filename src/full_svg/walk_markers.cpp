@@ -82,7 +82,7 @@ void FullSvgWalk::DrawMarker(const TiXmlElement& marker, const PathVertex& verte
     return;
   }
   if (!EnterReference(marker)) {
-    contentCache_.NoteCycle();
+    contentCache_.NoteContextDependence();
     ++approximations["markers inside their own content left off"];
     return;
   }

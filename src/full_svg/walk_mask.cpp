@@ -62,7 +62,7 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
   const TiXmlElement* mask = index_.Find(style.mask);
   if (mask == nullptr || mask->ValueStr() != "mask") return;
   if (!EnterReference(*mask)) {
-    contentCache_.NoteCycle();
+    contentCache_.NoteContextDependence();
     ClipAreasFrom(firstArea, {});
     return;
   }
@@ -105,6 +105,8 @@ void FullSvgWalk::ApplyMask(const ComputedStyle& style, const Placement& placeme
   const auto passing = contentCache_.Get(
       *mask, contentPlacement.toRoot, contentPlacement.viewport,
       WalkCounts{rejections, approximations, shapeElementsRead}, [&](ReferencedContent& content) {
+        // Content drawn for its geometry alone is no mask to keep.
+        if (geometryOnly_) contentCache_.NoteContextDependence();
         content.area =
             LightArea(DrawReferencedContent(*mask, contentPlacement, false), content.approximated);
       });

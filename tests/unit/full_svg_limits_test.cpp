@@ -123,5 +123,20 @@ TEST(FullSvgLimits, ADrawingThatFlattensToTooManyEdgesIsRefused) {
             "--tolerance gives fewer)");
 }
 
+// A clip drawn for an enclosing bounding box only (under opacity 0) has no area of its own; the
+// same clip used for real afterwards must not be taken from that drawing.
+TEST(FullSvgLimits, AClipDrawnForABoundingBoxIsNotReusedForDrawing) {
+  Reading reading;
+  Read(
+      "<clipPath id='c'><rect width='50' height='50'/></clipPath>"
+      "<clipPath id='b' clipPathUnits='objectBoundingBox'><rect width='1' height='1'/></clipPath>"
+      "<symbol id='s' clip-path='url(#c)'><rect width='100' height='100' fill='#0000FF'/></symbol>"
+      "<g clip-path='url(#b)'><g opacity='0'><use href='#s'/></g>"
+      "<rect x='90' y='90' width='5' height='5'/></g><use href='#s'/>",
+      reading, 0.01);
+  ASSERT_EQ(reading.drawing.shapes.size(), 2u);
+  EXPECT_NEAR(Area(reading.drawing.shapes[1].outline), 2500, 1e-6);
+}
+
 }  // namespace
 }  // namespace korvane
