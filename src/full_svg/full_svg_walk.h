@@ -17,6 +17,7 @@
 #include "full_svg/gradient_bands.h"
 #include "full_svg/gradient_field.h"
 #include "full_svg/marker_vertices.h"
+#include "full_svg/pattern_tile.h"
 #include "full_svg/referenced_content.h"
 #include "full_svg/style.h"
 #include "full_svg/subpath.h"
@@ -159,6 +160,15 @@ class FullSvgWalk {
                    const Placement& placement);
   void DrawMarker(const TiXmlElement& marker, const PathVertex& vertex, bool start,
                   const ComputedStyle& style, const Placement& placement);
+  // What the children of a marker or pattern inherit: the style of its own ancestors.
+  const ComputedStyle& ContentStyle(const TiXmlElement& container);
+
+  // walk_patterns.cpp
+  void DrawPatternArea(FixedOutline area, const Paint& paint, double opacity,
+                       const SubpathList& subpaths, const Placement& placement);
+  void DrawPatternInOneColour(FixedOutline area, const Paint& paint, double opacity,
+                              const char* why);
+  const PatternAttributes& ReadPattern(const TiXmlElement& pattern);
 
   void ApplyClipPath(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
   void ApplyMask(const ComputedStyle& style, const Placement& placement, std::size_t firstArea);
@@ -219,6 +229,8 @@ class FullSvgWalk {
   bool geometryOnly_ = false;
   ViewportSize rootViewport_;
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
+  std::unordered_map<const TiXmlElement*, ComputedStyle> contentStyles_;
+  std::unordered_map<const TiXmlElement*, PatternAttributes> patterns_;
   double markerElementsDrawn_ = 0;
   FontLibrary fonts_;
   bool fontRulesCounted_ = false;

@@ -6,13 +6,9 @@
 #include "full_svg/affine.h"
 #include "full_svg/gradient_server.h"
 #include "full_svg/style.h"
+#include "full_svg/user_box.h"
 
 namespace korvane {
-
-// The box of an element's geometry in its user space.
-struct UserBox {
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-};
 
 // What the gradient does over the element, as SVG defines it.
 enum class GradientPlacing {

@@ -25,6 +25,10 @@ bool IsShapeElement(const TiXmlElement& element) {
          name == "polygon" || name == "polyline";
 }
 
+bool HasContent(const TiXmlElement& element) {
+  return element.FirstChildElement() != nullptr;
+}
+
 const char* HrefOf(const TiXmlElement& element) {
   const char* href = element.Attribute("href");
   return href != nullptr ? href : element.Attribute("xlink:href");
@@ -128,12 +132,9 @@ Rgb StyleResolver::Sheets::InheritedColour(const TiXmlElement& element, double& 
 // and the rest of its content left out.
 Paint StyleResolver::Sheets::PatternPaint(const TiXmlElement& pattern,
                                           PaintMemo& byContentOwner) const {
-  const auto hasContent = [](const TiXmlElement& element) {
-    return element.FirstChildElement() != nullptr;
-  };
   Paint paint;
   paint.approximated = true;
-  const TiXmlElement* owner = FollowReferences(pattern, index, IsPatternElement, hasContent);
+  const TiXmlElement* owner = FollowReferences(pattern, index, IsPatternElement, HasContent);
   if (owner == nullptr) return paint;
   const auto known = byContentOwner.find(owner);
   if (known != byContentOwner.end()) return known->second;
@@ -170,12 +171,15 @@ Paint StyleResolver::Sheets::ResolvePaint(const std::string_view text, bool& val
       value.referenceId.empty() ? nullptr : index.Find("#" + value.referenceId);
   const auto found = server == nullptr ? paintServers.end() : paintServers.find(server);
   if (found == paintServers.end()) return value.hasFallback ? value.direct : Paint{};
-  if (IsPatternElement(*server) && value.hasFallback) {
-    Paint fallback = value.direct;
-    fallback.approximated = true;
-    return fallback;
-  }
-  return found->second;
+  if (!IsPatternElement(*server)) return found->second;
+  // A pattern is tiled, its content's own opacities kept; its one colour (the fallback when
+  // there is one) stands for it only where the tiles would be too many to draw.
+  if (FollowReferences(*server, index, IsPatternElement, HasContent) == nullptr) return Paint{};
+  Paint pattern;
+  pattern.painted = true;
+  pattern.colour = value.hasFallback ? value.direct.colour : found->second.colour;
+  pattern.pattern = server;
+  return pattern;
 }
 
 }  // namespace korvane

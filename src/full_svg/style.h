@@ -46,6 +46,9 @@ struct Paint {
   // A gradient the walk draws in bands, the colour above standing for it where it cannot;
   // owned by the resolver.
   const GradientServer* gradient = nullptr;
+  // A pattern, tiled over the area by the walk; colour is then what a pattern too finely
+  // tiled to draw is drawn in.
+  const TiXmlElement* pattern = nullptr;
 };
 
 // A list of values computed once and shared, unchanged, by every element that inherits it: a

@@ -40,19 +40,29 @@ const TiXmlElement* FullSvgWalk::MarkerElement(const std::string& reference) con
   return marker != nullptr && marker->ValueStr() == "marker" ? marker : nullptr;
 }
 
-// The marker's content inherits from the marker's ancestors, not from the element it marks;
-// display does not apply to the marker itself, which is drawn wherever it is referred to.
+// The content inherits from the container's ancestors, not from the element it is drawn for;
+// display does not apply to a marker or pattern itself, which is drawn wherever it is
+// referred to.
+const ComputedStyle& FullSvgWalk::ContentStyle(const TiXmlElement& container) {
+  const auto known = contentStyles_.find(&container);
+  if (known != contentStyles_.end()) return known->second;
+  std::vector<const TiXmlElement*> chain;
+  for (const TiXmlElement* element = &container; element != nullptr;
+       element = ParentElement(*element))
+    chain.push_back(element);
+  ComputedStyle style;
+  for (auto element = chain.rbegin(); element != chain.rend(); ++element)
+    style = styles_.Compute(**element, style, rootViewport_);
+  style.displayed = true;
+  return contentStyles_[&container] = style;
+}
+
 const FullSvgWalk::MarkerContent& FullSvgWalk::ReadMarkerContent(const TiXmlElement& marker) {
   const auto known = markerContents_.find(&marker);
   if (known != markerContents_.end()) return known->second;
-  std::vector<const TiXmlElement*> chain;
-  for (const TiXmlElement* element = &marker; element != nullptr; element = ParentElement(*element))
-    chain.push_back(element);
   MarkerContent content;
-  for (auto element = chain.rbegin(); element != chain.rend(); ++element)
-    content.style = styles_.Compute(**element, content.style, rootViewport_);
+  content.style = ContentStyle(marker);
   content.clipsToViewport = content.style.overflowClips;
-  content.style.displayed = true;
   content.elementCount = CountElements(marker);
   return markerContents_[&marker] = content;
 }

@@ -135,6 +135,9 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
   if (!clipMode_ && style.fill.gradient != nullptr)
     return AddGradientArea(std::move(area), style.fill, style.fillOpacity,
                            paintBox != nullptr ? *paintBox : subpaths, placement);
+  if (style.fill.pattern != nullptr && !clipMode_)
+    return DrawPatternArea(std::move(area), style.fill, opacity,
+                           paintBox != nullptr ? *paintBox : subpaths, placement);
   AddArea(std::move(area), style.fill, opacity);
 }
 
@@ -172,6 +175,9 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
   if (style.stroke.gradient != nullptr)
     return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity,
+                           paintBox != nullptr ? *paintBox : subpaths, placement);
+  if (style.stroke.pattern != nullptr)
+    return DrawPatternArea(std::move(area), style.stroke, opacity,
                            paintBox != nullptr ? *paintBox : subpaths, placement);
   AddArea(std::move(area), style.stroke, opacity);
 }

@@ -13,6 +13,7 @@
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
 #include "full_svg/marker_vertices.h"
+#include "red_shapes.h"
 
 namespace korvane {
 namespace {
@@ -70,46 +71,6 @@ TEST(MarkerVertices, EachVertexWithTheDirectionThePathRunsThroughIt) {
           << c.name << " " << i;
     }
   }
-}
-
-// What the marker content (filled #FF0000) drew, and what else the reading said.
-struct MarkerDrawing {
-  int shapes = 0;
-  double area = 0;
-  double minX = std::numeric_limits<double>::infinity(), minY = minX;
-  double maxX = -minX, maxY = -minX;
-  std::map<std::string, int> approximations;
-};
-
-MarkerDrawing ReadMarkers(const std::string& content) {
-  const std::string document =
-      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>" + content + "</svg>";
-  TiXmlDocument xml;
-  xml.Parse(document.c_str());
-  EXPECT_FALSE(xml.Error()) << document;
-  SvgLoader drawing;
-  drawing.readingOptions.fullSvg = true;
-  drawing.readingOptions.tolerance = 0.001;
-  ReadFullSvgDocument(drawing, *xml.FirstChildElement("svg"));
-  MarkerDrawing drawn;
-  drawn.approximations = drawing.approximations;
-  for (const Shape& shape : drawing.shapes) {
-    if (shape.colour != 0x2FF0000) continue;
-    ++drawn.shapes;
-    for (const Contour& contour : shape.outline) {
-      for (std::size_t i = 0; i < contour.size(); ++i) {
-        const PointD& a = contour[i];
-        const PointD& b = contour[(i + 1) % contour.size()];
-        drawn.area += (a.x * b.y - b.x * a.y) / 2;
-        drawn.minX = std::min(drawn.minX, a.x);
-        drawn.minY = std::min(drawn.minY, a.y);
-        drawn.maxX = std::max(drawn.maxX, a.x);
-        drawn.maxY = std::max(drawn.maxY, a.y);
-      }
-    }
-  }
-  drawn.area = std::fabs(drawn.area);
-  return drawn;
 }
 
 struct MarkerCase {
@@ -216,7 +177,7 @@ const MarkerCase kMarkerCases[] = {
 
 TEST(Markers, ContentIsPlacedTurnedScaledAndClippedAtEachVertex) {
   for (const MarkerCase& c : kMarkerCases) {
-    const MarkerDrawing drawn = ReadMarkers(c.content);
+    const RedDrawing drawn = ReadRedShapes(c.content);
     EXPECT_EQ(drawn.shapes, c.shapes) << c.name;
     EXPECT_NEAR(drawn.area, c.area, 1e-3) << c.name;
     EXPECT_TRUE(drawn.approximations.empty()) << c.name;
@@ -231,7 +192,7 @@ TEST(Markers, ContentIsPlacedTurnedScaledAndClippedAtEachVertex) {
 // A marker drawn inside its own content, or markers of markers multiplying past the bound,
 // are left off and said so; what was drawn before stays.
 TEST(Markers, MarkersThatWouldNeverEndAreLeftOffAndCounted) {
-  const MarkerDrawing cycle = ReadMarkers(
+  const RedDrawing cycle = ReadRedShapes(
       "<marker id='m' markerWidth='2' markerHeight='2' markerUnits='userSpaceOnUse'>"
       "<path d='M0,0 H2 V2 H0 Z' fill='#f00' marker-start='url(#m)'/></marker>"
       "<line x1='10' y1='10' x2='50' y2='10' marker-start='url(#m)'/>");
@@ -253,7 +214,7 @@ TEST(Markers, MarkersThatWouldNeverEndAreLeftOffAndCounted) {
       "</marker>"
       "<polyline fill='none' points='" +
       points + "' marker-mid='url(#outer)'/>";
-  const MarkerDrawing runaway = ReadMarkers(content);
+  const RedDrawing runaway = ReadRedShapes(content);
   EXPECT_GT(runaway.approximations.count(
                 "markers beyond 1000000 elements drawn through markers left off"),
             0u);

@@ -34,7 +34,7 @@ ComputedStyle StyleOf(const std::string& content, const std::string& id,
   return style;
 }
 
-// "none", "#rrggbb", with " approximated" and " alpha A" where they apply.
+// "none", "#rrggbb", with " approximated", " pattern" and " alpha A" where they apply.
 std::string Describe(const Paint& paint) {
   if (!paint.painted) return paint.approximated ? "none approximated" : "none";
   char text[64];
@@ -42,6 +42,7 @@ std::string Describe(const Paint& paint) {
                 paint.colour.blue);
   std::string description = text;
   if (paint.approximated) description += " approximated";
+  if (paint.pattern != nullptr) description += " pattern";
   if (paint.alpha < 1) {
     std::snprintf(text, sizeof text, " alpha %.2f", paint.alpha);
     description += text;
@@ -267,14 +268,19 @@ TEST(StyleResolver, PaintReferencesBecomeOneColour) {
        "#00ff00"},
       {"missing reference without fallback", R"~(<rect id="t" fill="url(#nothing)"/>)~", "none"},
       {"reference to a shape: the fallback", R"~(<rect id="t" fill="url(#t) #0f0"/>)~", "#00ff00"},
-      {"pattern: the fallback",
+      // A pattern is tiled by the walk; the colour it stands as where it cannot be tiled is
+      // its fallback, or else its first painted shape's.
+      {"pattern: the fallback its one colour",
        R"~(<pattern id="p"><rect width="1" height="1" fill="red"/></pattern>)~"
        R"~(<rect id="t" fill="url(#p) lime"/>)~",
-       "#00ff00 approximated"},
-      {"pattern: its first painted shape",
+       "#00ff00 pattern"},
+      {"pattern: its first painted shape its one colour",
        R"~(<pattern id="p"><g fill="none"><rect width="1" height="1"/></g>)~"
        R"~(<circle r="1" fill="lime"/></pattern><rect id="t" fill="url(#p)"/>)~",
-       "#00ff00 approximated"},
+       "#00ff00 pattern"},
+      {"pattern without content, through href too: nothing",
+       R"~(<pattern id="p"/><pattern id="q" href="#p"/><rect id="t" fill="url(#q) lime"/>)~",
+       "none"},
       {"inherited reference", redToBlue + R"~(<g fill="url(#g)"><rect id="t"/></g>)~",
        "#800080 approximated"},
   });
