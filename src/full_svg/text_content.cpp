@@ -41,6 +41,7 @@ TextSpanStyle SpanStyleOf(const TextSource& source) {
   span.wordSpacing = text.wordSpacing;
   span.anchor = text.anchor;
   span.rightToLeft = text.rightToLeft;
+  span.vertical = text.writingMode != WritingMode::kHorizontal;
   span.baselineShift = source.baselineShift;
   span.baseline =
       text.alignmentBaseline != Baseline::kAuto ? text.alignmentBaseline : text.dominantBaseline;

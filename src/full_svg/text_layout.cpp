@@ -51,6 +51,31 @@ double BaselineOffset(const FontFace& face, Baseline baseline, double scale) {
   return 0;
 }
 
+// Scripts set upright in vertical text, one em each; the others are turned a quarter
+// clockwise and run down the line, as CSS's mixed text-orientation sets them.
+bool IsUpright(char32_t code) {
+  return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x2E80 && code <= 0xA4CF) ||
+         (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF) ||
+         (code >= 0x20000 && code <= 0x3FFFF);
+}
+
+// A glyph of vertical text about the line through the pen: upright glyphs centred on it with
+// the em's top at the pen, turned ones with the middle of their em on it.
+void PlaceVertically(const FontFace& face, char32_t code, double scale, const PointD& pen,
+                     PlacedGlyph& glyph) {
+  if (IsUpright(code)) {
+    glyph.origin.x += -glyph.advance / 2;
+    glyph.origin.y += face.Ascender() * scale;
+    glyph.advance = face.UnitsPerEm() * scale;
+    return;
+  }
+  glyph.rotation += 90;
+  glyph.origin = {
+      pen.x - (face.Ascender() + face.Descender()) / 2 * scale - (glyph.origin.y - pen.y),
+      pen.y + (glyph.origin.x - pen.x)};
+}
+
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
   return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning &&
          a.smallCaps == b.smallCaps && a.features == b.features &&
@@ -154,13 +179,15 @@ void ChunkLayout::Place(const Run& run, PointD& pen) {
                          BaselineOffset(*run.face, runStyle.baseline, scale) +
                          offsetX * std::sin(angle) + offsetY * std::cos(angle)};
     placed.advance = glyph.xAdvance * scale;
-    pen.x += placed.advance;
+    double& along = runStyle.vertical ? pen.y : pen.x;
+    if (runStyle.vertical) PlaceVertically(*run.face, first.code, scale, pen, placed);
+    along += placed.advance;
     if (clusterEnd) {
       for (std::size_t c = glyph.character; c < clusterEndCharacter; ++c) {
         const TextCharacter& character = content_.characters[c];
         const TextSpanStyle& spacing = content_.spans[character.span];
-        pen.x += spacing.letterSpacing;
-        if (character.code == U' ') pen.x += spacing.wordSpacing;
+        along += spacing.letterSpacing;
+        if (character.code == U' ') along += spacing.wordSpacing;
       }
     }
     if (glyph.glyph != 0) layout_.glyphs.push_back(placed);
@@ -170,13 +197,14 @@ void ChunkLayout::Place(const Run& run, PointD& pen) {
 void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   const std::size_t firstGlyph = layout_.glyphs.size();
   const TextSpanStyle& chunkStyle = content_.spans[content_.characters[begin].span];
-  const double start = pen.x;
+  const double start = chunkStyle.vertical ? pen.y : pen.x;
   const std::vector<Run> runs = FindRuns(begin, end);
   std::vector<std::uint8_t> levels;
   for (const Run& run : runs) levels.push_back(run.level);
   for (const std::size_t index : VisualOrder(levels)) Place(runs[index], pen);
-  AdjustLengths(begin, end, firstGlyph, pen);
-  const double width = pen.x - start;
+  const bool vertical = chunkStyle.vertical;
+  if (!vertical) AdjustLengths(begin, end, firstGlyph, pen);
+  const double width = (vertical ? pen.y : pen.x) - start;
   TextAnchor anchor = chunkStyle.anchor;
   if (chunkStyle.rightToLeft && anchor != TextAnchor::kMiddle)
     anchor = anchor == TextAnchor::kStart ? TextAnchor::kEnd : TextAnchor::kStart;
@@ -185,8 +213,8 @@ void ChunkLayout::LayOut(std::size_t begin, std::size_t end, PointD& pen) {
   if (anchor == TextAnchor::kEnd) shift = -width;
   if (shift == 0) return;
   for (std::size_t g = firstGlyph; g < layout_.glyphs.size(); ++g)
-    layout_.glyphs[g].origin.x += shift;
-  pen.x += shift;
+    (vertical ? layout_.glyphs[g].origin.y : layout_.glyphs[g].origin.x) += shift;
+  (vertical ? pen.y : pen.x) += shift;
 }
 
 // Elements whose characters all lie in the chunk take their textLength here, before the

@@ -35,6 +35,7 @@ struct TextSpanStyle {
   double wordSpacing = 0;
   TextAnchor anchor = TextAnchor::kStart;
   bool rightToLeft = false;  // direction: rtl
+  bool vertical = false;     // writing-mode vertical: lines run down the page
   double baselineShift = 0;  // user units, upwards
   // The baseline of the font that stands on the text's position (alignment-baseline, else
   // dominant-baseline).

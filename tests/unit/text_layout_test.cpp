@@ -187,6 +187,24 @@ TEST_F(TextLayoutTest, TextLengthSpreadsTheCharactersOrStretchesTheGlyphs) {
   EXPECT_NEAR(stretched.glyphs[0].FontToUser().Apply({100, 0}).x, 10 + factor, 1e-9);
 }
 
+TEST_F(TextLayoutTest, VerticalTextRunsDownWithLatinGlyphsTurned) {
+  TextSpanStyle style = DejaVu();
+  style.vertical = true;
+  style.anchor = TextAnchor::kMiddle;
+  TextContent content = Content(U"HH", style);
+  content.characters.front().x = 50;
+  content.characters.front().y = 100;
+  const TextLayout layout = LayOutText(content, fonts);
+  ASSERT_EQ(layout.glyphs.size(), 2u);
+  // Each H turned a quarter, the middle of its em (ascent 19.01, descent 4.83) on the line,
+  // the pair centred on y along the line.
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(layout.glyphs[i].rotation, 90, 1e-9);
+    EXPECT_NEAR(layout.glyphs[i].origin.x, 50 - (19.01 - 4.83) / 2, 1e-9);
+    EXPECT_NEAR(layout.glyphs[i].origin.y, 100 - kH + i * kH, 1e-9);
+  }
+}
+
 TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
   // DejaVu Sans joins f and l into one glyph.
   EXPECT_EQ(LayOutText(Content(U"fl"), fonts).glyphs.size(), 1u);
