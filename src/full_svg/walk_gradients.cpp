@@ -82,23 +82,32 @@ void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& b
   CutIntoBands(cut, std::move(area), 0, bands.size());
 }
 
+// The edges of the cuts and of the bands count toward the drawing's bound on edges, like
+// those of curves: a thousand bands on every one of many shapes would otherwise ask for hours.
 void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first,
                                std::size_t end) {
-  if (area.empty()) return;
+  if (area.empty() || tooManyEdges_) return;
+  const auto countEdges = [this](const FixedOutline& outline) {
+    for (const FixedContour& contour : outline) edgesDrawn_ += double(contour.size());
+    if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
+    return !tooManyEdges_;
+  };
   if (end - first > 1) {
     const std::size_t middle = first + (end - first) / 2;
     FixedOutline below, lower, upper;
     if (cut.field.Below(cut.bands[middle].from, cut.boxMin, cut.boxMax, tolerance_, below) &&
-        IntersectAreas(area, below, lower) && SubtractAreas(area, below, upper)) {
+        countEdges(below) && IntersectAreas(area, below, lower) &&
+        SubtractAreas(area, below, upper)) {
       CutIntoBands(cut, std::move(lower), first, middle);
       CutIntoBands(cut, std::move(upper), middle, end);
       return;
     }
+    if (tooManyEdges_) return;
     // What could not be cut keeps the colour of its first band.
     ++approximations["gradient bands that could not be cut"];
   }
   const GradientBand& band = cut.bands[first];
-  if (cut.opacity * band.alpha > 0) {
+  if (cut.opacity * band.alpha > 0 && countEdges(area)) {
     AddArea(std::move(area), FlatPaint(band.colour), cut.opacity * band.alpha);
     areas.back().layer = cut.layer;
   }
