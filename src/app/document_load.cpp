@@ -22,6 +22,7 @@
 #include "geometry/hidden_area_removal.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
+#include "output/written_mesh.h"
 
 namespace korvane {
 
@@ -290,6 +291,7 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
   if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
   if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
   if (!TessellateAll(stages.threadCount)) return false;
+  if (stages.removeHiddenAreas) CleanWrittenMesh(shapes, stages.threadCount);
   ReportLosses(*this, documentText, stages.threadCount);
   return true;
 }

@@ -180,7 +180,7 @@ int WindingNumber(const Outline& outline, PointD point) {
 
 CoverageResult CheckCoverage(const std::vector<Shape>& original,
                              const std::vector<Shape>& triangulated, int sampleCount, unsigned seed,
-                             FillRule rule) {
+                             FillRule rule, double edgeMargin) {
   CoverageResult result;
   if (original.size() != triangulated.size()) {
     result.failures = 1;
@@ -196,7 +196,8 @@ CoverageResult CheckCoverage(const std::vector<Shape>& original,
     for (PointD p : shape.triangles) area.Include(p);
   if (area.Empty()) return result;
 
-  const double margin = std::max(kEdgeMarginUnits / kFixedScale, area.Extent() * 1e-11);
+  const double margin =
+      std::max({kEdgeMarginUnits / kFixedScale, area.Extent() * 1e-11, edgeMargin});
   const EdgeRows edgeRows(original, area, margin);
   const TriangleGrid triangles(triangulated, area);
 
@@ -249,8 +250,10 @@ CoverageResult CheckCoverage(const std::vector<Shape>& original,
 
 ::testing::AssertionResult CoversVisibleAreas(const std::vector<Shape>& original,
                                               const std::vector<Shape>& triangulated,
-                                              int sampleCount, unsigned seed, FillRule rule) {
-  const CoverageResult result = CheckCoverage(original, triangulated, sampleCount, seed, rule);
+                                              int sampleCount, unsigned seed, FillRule rule,
+                                              double edgeMargin) {
+  const CoverageResult result =
+      CheckCoverage(original, triangulated, sampleCount, seed, rule, edgeMargin);
   if (result.failures == 0)
     return ::testing::AssertionSuccess() << result.samples << " points checked";
   return ::testing::AssertionFailure()

@@ -36,10 +36,11 @@ enum class FillRule { kNonZero, kOdd };
 // Points within kEdgeMarginUnits fixed-point units (or a billionth of a percent of the
 // drawing's extent, if larger) of any original edge are skipped: cut outlines move by up to
 // one unit of the fixed-point grid, and the last shape cuts at its truncated coordinates.
-// Points exactly on a triangle's edge are skipped too.
+// Points exactly on a triangle's edge are skipped too. A mesh whose corners were moved further
+// (put on the numbers as written) gives the distance they may have moved as edgeMargin.
 CoverageResult CheckCoverage(const std::vector<Shape>& original,
                              const std::vector<Shape>& triangulated, int sampleCount, unsigned seed,
-                             FillRule rule = FillRule::kNonZero);
+                             FillRule rule = FillRule::kNonZero, double edgeMargin = 0);
 
 constexpr double kEdgeMarginUnits = 8.0;
 
@@ -47,6 +48,7 @@ constexpr double kEdgeMarginUnits = 8.0;
 ::testing::AssertionResult CoversVisibleAreas(const std::vector<Shape>& original,
                                               const std::vector<Shape>& triangulated,
                                               int sampleCount = 20000, unsigned seed = 1,
-                                              FillRule rule = FillRule::kNonZero);
+                                              FillRule rule = FillRule::kNonZero,
+                                              double edgeMargin = 0);
 
 }  // namespace korvane::test

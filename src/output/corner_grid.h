@@ -1,0 +1,80 @@
+// The corners of a mesh, each once, in the cells of a grid over their box: what lies near a
+// segment or a point is found by looking at the few cells it passes through.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+
+namespace korvane {
+
+bool PointLess(const PointD& a, const PointD& b);
+
+// The corners of the mesh, each once, in cells of a grid over their box.
+class CornerGrid {
+ public:
+  explicit CornerGrid(std::vector<PointD> points);
+
+  const std::vector<PointD>& points() const { return points_; }
+
+  // The corner is no longer in the mesh: its places become NaN, which nothing is near.
+  void Remove(const PointD& point);
+
+  // Every corner in a cell that the segment, widened by the margin, passes through (a point
+  // for a segment whose ends are the same), as an index into points().
+  template <typename Visit>
+  void ForPointsNear(const PointD& a, const PointD& b, double margin, Visit visit) const {
+    const int firstColumn = Column(std::min(a.x, b.x) - margin);
+    const int lastColumn = Column(std::max(a.x, b.x) + margin);
+    const double dx = b.x - a.x;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+      if (firstColumn != lastColumn && dx != 0) {
+        // Where the segment is while it crosses this column (and the margin either side).
+        const double left = lowX_ + column * cellWidth_ - margin;
+        const double s0 = std::clamp((left - a.x) / dx, 0.0, 1.0);
+        const double s1 = std::clamp((left + cellWidth_ + 2 * margin - a.x) / dx, 0.0, 1.0);
+        const double y0 = a.y + s0 * (b.y - a.y), y1 = a.y + s1 * (b.y - a.y);
+        low = std::min(y0, y1);
+        high = std::max(y0, y1);
+      }
+      const int lastRow = Row(high + margin);
+      for (int row = Row(low - margin); row <= lastRow; ++row) {
+        const std::size_t cell = Cell(column, row);
+        for (std::uint32_t k = starts_[cell]; k < starts_[cell + 1]; ++k) visit(k);
+      }
+    }
+  }
+
+ private:
+  static constexpr double kMostCellsPerAxis = 1 << 20;
+  static constexpr double kCellsPerCorner = 4;
+
+  static int CellCount(double extent, double side);
+  int Column(double x) const {
+    return static_cast<int>(
+        std::clamp(std::floor((x - lowX_) / cellWidth_), 0.0, static_cast<double>(columns_ - 1)));
+  }
+  int Row(double y) const {
+    return static_cast<int>(
+        std::clamp(std::floor((y - lowY_) / cellHeight_), 0.0, static_cast<double>(rows_ - 1)));
+  }
+  std::size_t Cell(int column, int row) const {
+    return static_cast<std::size_t>(row) * columns_ + column;
+  }
+
+  std::vector<PointD> points_;
+  double lowX_ = INFINITY, highX_ = -INFINITY, lowY_ = INFINITY, highY_ = -INFINITY;
+  int columns_ = 1, rows_ = 1;
+  double cellWidth_ = 1, cellHeight_ = 1;
+  std::vector<std::uint32_t> starts_;
+};
+
+// The corners of every shape's triangles, as often as they occur (the grid keeps each once).
+std::vector<PointD> MeshCorners(const std::vector<Shape>& shapes);
+
+}  // namespace korvane

@@ -1,0 +1,199 @@
+#include "output/corner_welding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <utility>
+
+#include "geometry/parallel_chunks.h"
+#include "output/corner_grid.h"
+#include "output/written_mesh.h"
+
+namespace korvane {
+
+namespace {
+
+using Pair = CornerPair;
+constexpr std::uint8_t kAllEdges = 7;
+
+// Corners looked up by their bits in an open hash table: every corner of the mesh is looked
+// up, and few are in it.
+class CornerTable {
+ public:
+  explicit CornerTable(const std::vector<Pair>& entries) {
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    for (const Pair& entry : entries) {
+      std::size_t k = Hash(entry.first) & (size - 1);
+      while (slots_[k].used) k = (k + 1) & (size - 1);
+      slots_[k] = Slot{true, entry.first, entry.second};
+    }
+  }
+
+  // The value kept for the corner, or null.
+  const PointD* Find(const PointD& corner) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = Hash(corner) & mask; slots_[k].used; k = (k + 1) & mask)
+      if (slots_[k].key == corner) return &slots_[k].value;
+    return nullptr;
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    PointD key, value;
+  };
+  static std::size_t Hash(const PointD& p) {
+    std::uint64_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    const std::uint64_t mixed = (x * 0x9E3779B97F4A7C15u) ^ (y * 0xC2B2AE3D27D4EB4Fu);
+    return static_cast<std::size_t>(mixed ^ (mixed >> 31));
+  }
+  std::vector<Slot> slots_;
+};
+
+bool PairLess(const Pair& first, const Pair& second) {
+  if (!(first.first == second.first)) return PointLess(first.first, second.first);
+  return PointLess(first.second, second.second);
+}
+
+// Every two distinct corners within the tolerance of each other, the lesser one second.
+std::vector<Pair> FindNearCorners(const CornerGrid& grid, double tolerance, unsigned threads) {
+  const std::vector<PointD>& points = grid.points();
+  std::vector<Pair> pairs;
+  std::mutex joining;
+  ForEachChunk(points.size(), threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<Pair> found;
+    for (std::size_t i = begin; i < end; ++i) {
+      const PointD& p = points[i];
+      grid.ForPointsNear(p, p, tolerance, [&](std::size_t k) {
+        const PointD& q = points[k];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double reach = std::min(tolerance, kRoundingReach * Magnitude(p, q, q));
+        if (PointLess(q, p) && dx * dx + dy * dy <= reach * reach) found.push_back({p, q});
+      });
+    }
+    const std::lock_guard<std::mutex> lock(joining);
+    pairs.insert(pairs.end(), found.begin(), found.end());
+  });
+  return pairs;
+}
+
+// For each corner that moves, the corner it becomes, sorted by the corner that moves.
+std::vector<Pair> ChooseWelds(const std::vector<Pair>& pairs) {
+  std::vector<PointD> corners;
+  for (const Pair& pair : pairs) {
+    corners.push_back(pair.first);
+    corners.push_back(pair.second);
+  }
+  std::sort(corners.begin(), corners.end(), PointLess);
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  const auto indexOf = [&](const PointD& p) {
+    return static_cast<std::size_t>(std::lower_bound(corners.begin(), corners.end(), p, PointLess) -
+                                    corners.begin());
+  };
+  // Sets joined under their least member: corners are sorted, so the least index wins.
+  std::vector<std::size_t> parent(corners.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&](std::size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  };
+  for (const Pair& pair : pairs) {
+    const std::size_t a = root(indexOf(pair.first)), b = root(indexOf(pair.second));
+    parent[std::max(a, b)] = std::min(a, b);
+  }
+  std::vector<Pair> welds;
+  for (std::size_t k = 0; k < corners.size(); ++k)
+    if (root(k) != k) welds.push_back({corners[k], corners[root(k)]});
+  return welds;
+}
+
+// Keeps `marks` (when given) beside the triangles that stay, with all three edges marked on
+// each triangle that has a welded corner.
+void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight,
+               std::vector<std::uint8_t>* marks, std::vector<PointD>& droppedCorners) {
+  const auto welded = [&](const PointD& p) {
+    const PointD* found = welds.Find(p);
+    return found != nullptr ? *found : p;
+  };
+  std::vector<PointD>& points = shape.triangles;
+  if (marks != nullptr) marks->resize(points.size() / 3, 0);
+  std::size_t kept = 0;
+  for (std::size_t t = 0; t + 2 < points.size(); t += 3) {
+    const double before = TwiceSignedArea(points[t], points[t + 1], points[t + 2]);
+    const PointD a = welded(points[t]), b = welded(points[t + 1]), c = welded(points[t + 2]);
+    if (!IsSoundTriangle(a, b, c, before, leastHeight)) {
+      droppedCorners.insert(droppedCorners.end(), {a, b, c});
+      continue;
+    }
+    if (marks != nullptr) {
+      const bool moved = !(a == points[t] && b == points[t + 1] && c == points[t + 2]);
+      (*marks)[kept / 3] = moved ? kAllEdges : (*marks)[t / 3];
+    }
+    points[kept++] = a;
+    points[kept++] = b;
+    points[kept++] = c;
+  }
+  points.resize(kept);
+  if (marks != nullptr) marks->resize(kept / 3);
+}
+
+// Every edge of a triangle with a corner of a dropped one: the neighbours of the gap it left
+// may have a contact there, on an edge no cut or weld has changed.
+void MarkAround(const std::vector<Shape>& shapes, std::vector<std::vector<PointD>> droppedPerShape,
+                unsigned threads, std::vector<std::vector<std::uint8_t>>& marks) {
+  std::vector<PointD> dropped;
+  for (auto& own : droppedPerShape) dropped.insert(dropped.end(), own.begin(), own.end());
+  if (dropped.empty()) return;
+  std::vector<Pair> entries;
+  for (const PointD& corner : dropped) entries.push_back({corner, corner});
+  std::sort(entries.begin(), entries.end(), PairLess);
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  const CornerTable table(entries);
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::vector<PointD>& points = shapes[i].triangles;
+      for (std::size_t t = 0; t < points.size(); ++t)
+        if (table.Find(points[t]) != nullptr) marks[i][t / 3] = kAllEdges;
+    }
+  });
+}
+
+}  // namespace
+
+void WeldNearCorners(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
+                     unsigned threads) {
+  for (const PointD& moved : WeldCornerPairs(shapes, FindNearCorners(grid, tolerance, threads),
+                                             kSoundHeightShare * tolerance, threads))
+    grid.Remove(moved);
+}
+
+std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerPair> pairs,
+                                    double leastHeight, unsigned threads,
+                                    std::vector<std::vector<std::uint8_t>>* marks) {
+  for (Pair& pair : pairs)
+    if (PointLess(pair.first, pair.second)) std::swap(pair.first, pair.second);
+  std::sort(pairs.begin(), pairs.end(), PairLess);
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  const std::vector<Pair> welds = ChooseWelds(pairs);
+  const CornerTable table(welds);
+  if (marks != nullptr) marks->resize(shapes.size());
+  std::vector<std::vector<PointD>> droppedPerShape(shapes.size());
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      WeldShape(shapes[i], table, leastHeight, marks != nullptr ? &(*marks)[i] : nullptr,
+                droppedPerShape[i]);
+  });
+  if (marks != nullptr) MarkAround(shapes, std::move(droppedPerShape), threads, *marks);
+  std::vector<PointD> moved;
+  moved.reserve(welds.size());
+  for (const Pair& weld : welds) moved.push_back(weld.first);
+  return moved;
+}
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+// Corners that the rounding of written numbers left a hair apart: two triangles that met at one
+// corner in the drawing now meet at two, a crack between them that no split of an edge closes,
+// since each of the two lies inside an edge next to the other.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+#include "output/corner_grid.h"
+
+namespace korvane {
+
+// Corners within the tolerance of each other (and within what rounding can do to numbers of
+// their size, kRoundingReach) become one, the first of them in x and then y
+// (a chain of such corners becomes its first). Triangles that are then not sound
+// (IsSoundTriangle: a repeated corner, the other winding from the one they had, or thinner
+// than the tolerance) are dropped. The same for any thread count.
+// The grid loses the corners that moved.
+void WeldNearCorners(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
+                     unsigned threads);
+
+// Two corners to become one.
+using CornerPair = std::pair<PointD, PointD>;
+
+// The same for the pairs given, whatever their distance, keeping triangles taller than
+// leastHeight. Returns the corners that moved. `marks` (when given) holds, for each shape, a
+// bit for each edge of each triangle (none listed: none marked); they stay with their
+// triangles, and every edge of a triangle with a moved corner is marked.
+std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerPair> pairs,
+                                    double leastHeight, unsigned threads,
+                                    std::vector<std::vector<std::uint8_t>>* marks = nullptr);
+
+}  // namespace korvane

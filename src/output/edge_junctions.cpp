@@ -1,0 +1,237 @@
+#include "output/edge_junctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
+#include "geometry/parallel_chunks.h"
+#include "output/corner_grid.h"
+#include "output/corner_welding.h"
+#include "output/written_mesh.h"
+
+namespace korvane {
+
+namespace {
+
+// An edge of one triangle: from corner `side` to the next one.
+struct EdgeRef {
+  std::uint32_t shape;
+  std::uint32_t triangle;
+  std::uint8_t side;
+};
+
+// A corner found inside an edge, and how far along the edge it lies.
+struct Contact {
+  EdgeRef edge;
+  double along;
+  PointD point;
+};
+
+const PointD& Corner(const std::vector<Shape>& shapes, const EdgeRef& edge, int offset) {
+  return shapes[edge.shape].triangles[3 * edge.triangle + (edge.side + offset) % 3];
+}
+
+// Strictly between the ends along the edge, and within the tolerance of its line. Returns
+// the position along the edge as a share of its squared length, or a negative number.
+double PlaceInsideEdge(const PointD& p, const PointD& a, const PointD& b, double tolerance) {
+  if (p == a || p == b) return -1;
+  const double ex = b.x - a.x, ey = b.y - a.y;
+  const double length2 = ex * ex + ey * ey;
+  const double px = p.x - a.x, py = p.y - a.y;
+  const double along = px * ex + py * ey;
+  if (!(along > 0 && along < length2)) return -1;
+  const double across = px * ey - py * ex;
+  return across * across <= tolerance * tolerance * length2 ? along / length2 : -1;
+}
+
+// For each shape, which edges of each triangle are to be searched (bit k: edge k); none
+// listed: every edge of every triangle.
+using Searched = std::vector<std::vector<std::uint8_t>>;
+constexpr std::uint8_t kEveryEdge = 7;
+
+std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const CornerGrid& grid,
+                                  const Searched& searched, double tolerance, unsigned threads) {
+  std::vector<Contact> contacts;
+  std::mutex joining;
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<Contact> found;
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::vector<PointD>& points = shapes[i].triangles;
+      for (std::uint32_t t = 0; 3 * t < points.size(); ++t) {
+        const std::uint8_t edges = searched.empty() ? kEveryEdge : searched[i][t];
+        for (std::uint8_t side = 0; side < 3; ++side) {
+          if ((edges & (1 << side)) == 0) continue;
+          const EdgeRef edge{static_cast<std::uint32_t>(i), t, side};
+          const PointD& a = Corner(shapes, edge, 0);
+          const PointD& b = Corner(shapes, edge, 1);
+          const PointD& opposite = Corner(shapes, edge, 2);
+          const PointD low{std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
+          const PointD high{std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
+          grid.ForPointsNear(a, b, tolerance, [&](std::size_t k) {
+            const PointD& p = grid.points()[k];
+            if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y || p == opposite) return;
+            const double along = PlaceInsideEdge(p, a, b, tolerance);
+            if (along > 0) found.push_back({edge, along, p});
+          });
+        }
+      }
+    }
+    const std::lock_guard<std::mutex> lock(joining);
+    contacts.insert(contacts.end(), found.begin(), found.end());
+  });
+  // Ordered by triangle, edge and place along it, whatever the threads did; a corner that
+  // several triangles share is found once for each.
+  std::sort(contacts.begin(), contacts.end(), [](const Contact& first, const Contact& second) {
+    const EdgeRef &x = first.edge, &y = second.edge;
+    if (x.shape != y.shape) return x.shape < y.shape;
+    if (x.triangle != y.triangle) return x.triangle < y.triangle;
+    if (x.side != y.side) return x.side < y.side;
+    if (first.along != second.along) return first.along < second.along;
+    return PointLess(first.point, second.point);
+  });
+  contacts.erase(std::unique(contacts.begin(), contacts.end(),
+                             [](const Contact& first, const Contact& second) {
+                               return first.edge.shape == second.edge.shape &&
+                                      first.edge.triangle == second.edge.triangle &&
+                                      first.edge.side == second.edge.side &&
+                                      first.point == second.point;
+                             }),
+                 contacts.end());
+  return contacts;
+}
+
+// A triangle with the corners still to be put on each of its edges (edge k runs from corner
+// k to corner k + 1, its corners in order along it).
+struct PendingTriangle {
+  PointD corner[3];
+  std::vector<PointD> onEdge[3];
+};
+
+// A finished piece and which of its edges a cut made, as bits: those have not been searched.
+struct Piece {
+  PointD corner[3];
+  std::uint8_t newEdges;
+};
+
+// Cuts the triangle at a contact, the middle one of its edge so that the pieces stay
+// balanced, from the opposite corner to the contact, and each piece again until no contact is
+// left. Where one of the two pieces would not be sound, the contact lies in the thin tip of a
+// sharp corner of the triangle, the tip thinner than the tolerance from the corner up to the
+// contact: any cut there only finds the other corner inside its own cut, round after round.
+// The contact and that corner are to be welded instead (in `welds`): the tip is a line at the
+// written precision, and along it the contact slides to the corner. A contact that leaves no
+// sound piece is left where it is.
+void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area, double tolerance,
+                   std::vector<Piece>& out, std::vector<CornerPair>& welds) {
+  for (int k = 0; k < 3; ++k) {
+    std::vector<PointD>& points = triangle.onEdge[k];
+    if (points.empty()) continue;
+    const std::size_t m = points.size() / 2;
+    const PointD from = triangle.corner[k];
+    const PointD to = triangle.corner[(k + 1) % 3];
+    const PointD opposite = triangle.corner[(k + 2) % 3];
+    const PointD contact = points[m];
+    const bool firstSound =
+        IsSoundTriangle(from, contact, opposite, area, kPieceHeightShare * tolerance);
+    const bool secondSound =
+        IsSoundTriangle(contact, to, opposite, area, kPieceHeightShare * tolerance);
+    if (!firstSound && !secondSound) continue;
+    if (!firstSound || !secondSound) {
+      welds.push_back({contact, firstSound ? to : from});
+      continue;
+    }
+    // A piece's edge that is one of the triangle's own edges is new if that was; the cut is
+    // new, and so is each part of the cut edge, which a contact a hair off its line bends.
+    const auto kept = [&](int edge) { return static_cast<std::uint8_t>((newEdges >> edge) & 1); };
+    SplitTriangle({{from, contact, opposite},
+                   {std::vector<PointD>(points.begin(), points.begin() + m),
+                    {},
+                    std::move(triangle.onEdge[(k + 2) % 3])}},
+                  1 | 1 << 1 | kept((k + 2) % 3) << 2, area, tolerance, out, welds);
+    SplitTriangle({{contact, to, opposite},
+                   {std::vector<PointD>(points.begin() + m + 1, points.end()),
+                    std::move(triangle.onEdge[(k + 1) % 3]),
+                    {}}},
+                  1 | kept((k + 1) % 3) << 1 | 1 << 2, area, tolerance, out, welds);
+    return;
+  }
+  // An edge whose contacts could not be used is searched again, once a weld has moved them.
+  for (int k = 0; k < 3; ++k)
+    if (!triangle.onEdge[k].empty()) newEdges |= static_cast<std::uint8_t>(1 << k);
+  out.push_back({{triangle.corner[0], triangle.corner[1], triangle.corner[2]}, newEdges});
+}
+
+// The shape's triangles again, those with contacts split; `contacts` holds the shape's own.
+// Marks in `newEdges` the edges that cuts made: the corners around a sliver can lie inside
+// them, so they are searched in the next round.
+void SplitShape(Shape& shape, const Contact* contacts, const Contact* end, double tolerance,
+                std::vector<std::uint8_t>& newEdges, std::vector<CornerPair>& welds) {
+  const std::vector<PointD>& points = shape.triangles;
+  std::vector<PointD> split;
+  split.reserve(points.size() + 3 * 2 * static_cast<std::size_t>(end - contacts));
+  newEdges.clear();
+  std::vector<Piece> pieces;
+  for (std::uint32_t t = 0; 3 * t < points.size(); ++t) {
+    if (contacts == end || contacts->edge.triangle != t) {
+      split.insert(split.end(), points.begin() + 3 * t, points.begin() + 3 * t + 3);
+      newEdges.push_back(0);
+      continue;
+    }
+    PendingTriangle triangle{{points[3 * t], points[3 * t + 1], points[3 * t + 2]}, {}};
+    for (; contacts != end && contacts->edge.triangle == t; ++contacts)
+      triangle.onEdge[contacts->edge.side].push_back(contacts->point);
+    const double area = TwiceSignedArea(triangle.corner[0], triangle.corner[1], triangle.corner[2]);
+    pieces.clear();
+    SplitTriangle(std::move(triangle), 0, area, tolerance, pieces, welds);
+    for (const Piece& piece : pieces) {
+      split.insert(split.end(), piece.corner, piece.corner + 3);
+      newEdges.push_back(piece.newEdges);
+    }
+  }
+  shape.triangles = std::move(split);
+}
+
+// Each cut adds only edges from a corner to a contact; after a few rounds of searching those,
+// what is left is left for good.
+constexpr int kMostRounds = 6;
+
+}  // namespace
+
+void SplitEdgesAtContacts(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
+                          unsigned threadCount) {
+  const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+  Searched searched;
+  for (int round = 0; round < kMostRounds; ++round) {
+    const std::vector<Contact> contacts = FindContacts(shapes, grid, searched, tolerance, threads);
+    if (contacts.empty()) return;
+    // Each shape with contacts, and where its contacts begin.
+    std::vector<std::size_t> firsts;
+    for (std::size_t k = 0; k < contacts.size(); ++k)
+      if (k == 0 || contacts[k].edge.shape != contacts[k - 1].edge.shape) firsts.push_back(k);
+    firsts.push_back(contacts.size());
+    Searched newEdges(shapes.size());
+    std::vector<std::vector<CornerPair>> weldsPerShape(firsts.size() - 1);
+    ForEachChunk(firsts.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const std::uint32_t shape = contacts[firsts[k]].edge.shape;
+        SplitShape(shapes[shape], contacts.data() + firsts[k], contacts.data() + firsts[k + 1],
+                   tolerance, newEdges[shape], weldsPerShape[k]);
+      }
+    });
+    std::vector<CornerPair> welds;
+    for (const auto& own : weldsPerShape) welds.insert(welds.end(), own.begin(), own.end());
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+      newEdges[i].resize(shapes[i].triangles.size() / 3, 0);
+    // The edges of a triangle with a welded corner are new as well; the others can only have
+    // lost a contact, the corner that moved.
+    if (!welds.empty())
+      for (const PointD& moved : WeldCornerPairs(shapes, std::move(welds),
+                                                 kPieceHeightShare * tolerance, threads, &newEdges))
+        grid.Remove(moved);
+    searched = std::move(newEdges);
+  }
+}
+
+}  // namespace korvane
