@@ -1,6 +1,7 @@
 #include "output/corner_welding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -73,7 +74,9 @@ std::vector<Pair> FindNearCorners(const CornerGrid& grid, double tolerance, unsi
       grid.ForPointsNear(p, p, tolerance, [&](std::size_t k) {
         const PointD& q = points[k];
         const double dx = q.x - p.x, dy = q.y - p.y;
-        const double reach = std::min(tolerance, kRoundingReach * Magnitude(p, q, q));
+        const double magnitude =
+            std::max({std::abs(p.x), std::abs(p.y), std::abs(q.x), std::abs(q.y)});
+        const double reach = std::min(tolerance, kWeldSteps * WrittenStep(magnitude));
         if (PointLess(q, p) && dx * dx + dy * dy <= reach * reach) found.push_back({p, q});
       });
     }

@@ -13,8 +13,8 @@
 
 namespace korvane {
 
-// Corners within the tolerance of each other (and within what rounding can do to numbers of
-// their size, kRoundingReach) become one, the first of them in x and then y
+// Corners within the tolerance of each other (and within kWeldSteps of the written step of
+// their numbers) become one, the first of them in x and then y
 // (a chain of such corners becomes its first). Triangles that are then not sound
 // (IsSoundTriangle: a repeated corner, the other winding from the one they had, or thinner
 // than the tolerance) are dropped. The same for any thread count.

@@ -139,7 +139,8 @@ void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area,
         IsSoundTriangle(contact, to, opposite, area, kPieceHeightShare * tolerance);
     if (!firstSound && !secondSound) continue;
     if (!firstSound || !secondSound) {
-      welds.push_back({contact, firstSound ? to : from});
+      const PointD& corner = firstSound ? to : from;
+      welds.push_back({contact, corner});
       continue;
     }
     // A piece's edge that is one of the triangle's own edges is new if that was; the cut is
@@ -193,9 +194,16 @@ void SplitShape(Shape& shape, const Contact* contacts, const Contact* end, doubl
   shape.triangles = std::move(split);
 }
 
+std::size_t TriangleCount(const std::vector<Shape>& shapes) {
+  std::size_t count = 0;
+  for (const Shape& shape : shapes) count += shape.triangles.size() / 3;
+  return count;
+}
+
 // Each cut adds only edges from a corner to a contact; after a few rounds of searching those,
 // what is left is left for good.
 constexpr int kMostRounds = 6;
+constexpr std::size_t kMostContactsPerTriangle = 1;
 
 }  // namespace
 
@@ -203,9 +211,17 @@ void SplitEdgesAtContacts(std::vector<Shape>& shapes, CornerGrid& grid, double t
                           unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   Searched searched;
+  std::size_t previousContacts = 0;
   for (int round = 0; round < kMostRounds; ++round) {
     const std::vector<Contact> contacts = FindContacts(shapes, grid, searched, tolerance, threads);
     if (contacts.empty()) return;
+    // More contacts than triangles: the drawing's detail is finer than the tolerance (a
+    // million teeth a unit apart across a million units), where every corner lies near
+    // every edge around it and each cut only finds more. Rounds that no longer halve what
+    // is left find the same few contacts again and again.
+    if (contacts.size() > TriangleCount(shapes) / kMostContactsPerTriangle) return;
+    if (round > 0 && 2 * contacts.size() > previousContacts) return;
+    previousContacts = contacts.size();
     // Each shape with contacts, and where its contacts begin.
     std::vector<std::size_t> firsts;
     for (std::size_t k = 0; k < contacts.size(); ++k)

@@ -13,6 +13,13 @@
 
 namespace korvane {
 
+namespace {
+
+// As FormatNumber writes them.
+constexpr int kSignificantDigits = 6;
+
+}  // namespace
+
 double AsWritten(double value) {
   char text[kMaxNumberText];
   const std::size_t length = FormatNumber(value, text);
@@ -25,9 +32,9 @@ double TwiceSignedArea(const PointD& a, const PointD& b, const PointD& c) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
-double Magnitude(const PointD& a, const PointD& b, const PointD& c) {
-  return std::max(
-      {std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(c.x), std::abs(c.y)});
+double WrittenStep(double magnitude) {
+  if (!(magnitude > 0) || !std::isfinite(magnitude)) return 0;
+  return std::pow(10.0, std::floor(std::log10(magnitude)) - (kSignificantDigits - 1));
 }
 
 bool IsSoundTriangle(const PointD& a, const PointD& b, const PointD& c, double winding,
@@ -53,8 +60,9 @@ bool IsSoundTriangle(const PointD& a, const PointD& b, const PointD& c, double w
   const double length = std::sqrt(longest2);
   const double magnitudeX = std::max({std::abs(a.x), std::abs(b.x), std::abs(c.x)});
   const double magnitudeY = std::max({std::abs(a.y), std::abs(b.y), std::abs(c.y)});
-  const double across = kRoundingReach *
-                        (std::abs(q.y - p.y) * magnitudeX + std::abs(q.x - p.x) * magnitudeY) /
+  const double across = kThinSteps *
+                        (std::abs(q.y - p.y) * WrittenStep(magnitudeX) +
+                         std::abs(q.x - p.x) * WrittenStep(magnitudeY)) /
                         length;
   leastHeight = std::min(leastHeight, across);
   // The height over the longest edge against the least, squared on both sides.

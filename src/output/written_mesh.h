@@ -29,20 +29,23 @@ double TwiceSignedArea(const PointD& a, const PointD& b, const PointD& c);
 // of the edges across them, so that a cut seldom meets a new contact on its own cut.
 constexpr double kSoundHeightShare = 2.0;
 
-// How far, as a share of a coordinate's magnitude, rounding to six digits can move corners
-// apart or together: half a unit of the sixth digit is 5e-6, twice over for two corners, and
-// twice that again for margin. Welds and thin triangles are judged within it as well as
-// within the tolerance, so that nothing far finer than the drawing but coarser than its
-// written numbers is lost.
-constexpr double kRoundingReach = 2e-5;
+// One unit of the sixth significant digit of numbers of this magnitude, the step between
+// written numbers there (0.001 for numbers from 100 to 1000): rounding moves a corner by at
+// most half of it along each axis. Welds and thin triangles are judged within a few steps as
+// well as within the tolerance, so that a detail far finer than the drawing but
+// coarser than its written numbers (a drawing's corner near the origin, the numbers across a
+// long thin shape) is kept as it is.
+double WrittenStep(double magnitude);
 
-// The largest magnitude among the coordinates of the corners.
-double Magnitude(const PointD& a, const PointD& b, const PointD& c);
+// Corners this many steps apart are one, and a triangle must be taller than this many steps
+// across its longest edge.
+constexpr double kWeldSteps = 1.5;
+constexpr double kThinSteps = 1.0;
 constexpr double kPieceHeightShare = 1.0;
 
 // A triangle the file may hold: three distinct corners, the given winding (the sign of
-// TwiceSignedArea), and taller over its longest edge than leastHeight or kRoundingReach of
-// its corners' magnitude, whichever is less. One thinner than a few
+// TwiceSignedArea), and taller over its longest edge than leastHeight or kThinSteps written
+// steps across it, whichever is less. One thinner than a few
 // tolerances is a line at the written precision: its corners lie inside the edges across from
 // them, so it makes T-junctions with its neighbours, and its winding is the rounding's.
 bool IsSoundTriangle(const PointD& a, const PointD& b, const PointD& c, double winding,
