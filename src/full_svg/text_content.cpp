@@ -17,11 +17,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-const char* HrefOf(const TiXmlElement& element) {
-  const char* reference = element.Attribute("href");
-  return reference != nullptr ? reference : element.Attribute("xlink:href");
-}
-
 // The character data of an element and all its descendants, as tref takes it.
 void AppendAllText(const TiXmlNode& node, std::string& text) {
   for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
