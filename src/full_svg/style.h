@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "full_svg/affine.h"
+#include "full_svg/font_size.h"
 #include "full_svg/text_style.h"
 
 class TiXmlElement;
@@ -74,7 +75,8 @@ struct ComputedStyle {
   Rgb color;              // the `color` property, for currentColor
   double colorAlpha = 1;  // its translucency, taken over by a currentColor paint
   bool visible = true;    // visibility
-  double fontSize = 16;   // font-size in user units: what em and ex lengths are of
+  // font-size in user units: what em and ex lengths are of
+  double fontSize = kMediumFontSize;
   // The marker references ("url(#m)") of path, line, polyline and polygon; empty for none.
   std::string markerStart, markerMid, markerEnd;
   PaintOrder paintOrder = kNormalPaintOrder;
@@ -104,7 +106,7 @@ const std::vector<double>& DashArray(const ComputedStyle& style);
 struct ViewportSize {
   double width = 0;
   double height = 0;
-  double fontSize = 16;
+  double fontSize = kMediumFontSize;
 };
 
 // The style sheets of one document, read once from all its <style> elements.

@@ -204,7 +204,7 @@ bool ReadFilter(std::string_view value, const PropertyContext&, bool& filtered) 
 
 // CSS's absolute sizes at a medium of 16 px, as renderers take them.
 constexpr Keyword<double> kFontSizes[] = {
-    {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", 16},
+    {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", kMediumFontSize},
     {"large", 18},   {"x-large", 24}, {"xx-large", 32},
 };
 // larger and smaller step by the ratio renderers use between neighbouring sizes.

@@ -12,7 +12,8 @@
 namespace korvane {
 
 // A length with an optional unit (px, pt, pc, mm, cm, in, em, ex, %) in user units;
-// percentages are of percentBase, em of fontSize and ex of half of it.
+// percentages are of percentBase, em of fontSize and ex of half of it. CSS's grammar, for
+// properties however they are set; geometry attributes have SVG's own (svg_values.h).
 bool ParseLength(std::string_view text, double percentBase, double fontSize, double& length);
 
 // A number or a percentage as a fraction ("50%" is 0.5), clamped to 0..1: opacities and

@@ -33,7 +33,10 @@ bool ParsePathData(const char* text, PathEvents& events);
 enum class LengthAxis { kWidth, kHeight, kOther };
 
 // A length with its unit (px, mm, %, em, ...) in user units; percentages of the viewport size,
-// em of its font size (ex of half of it).
+// em of its font size (ex of half of it). This is SVG's grammar of a geometry attribute (x,
+// width, r), read by SVG++; lengths in style declarations are read by ParseLength of
+// style_values.h instead, by CSS's grammar, which SVG++ does not know: blanks around the value,
+// units in any case, numbers as CSS writes them.
 bool ParseLength(const char* text, LengthAxis axis, const ViewportSize& viewport, double& length);
 
 // A plain number (opacity and the like allow nothing else).

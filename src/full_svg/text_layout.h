@@ -10,6 +10,7 @@
 
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
+#include "full_svg/font_size.h"
 #include "full_svg/text_fonts.h"
 
 namespace korvane {
@@ -30,7 +31,7 @@ enum class Baseline {
 // What the layout needs of the style of each element that holds characters.
 struct TextSpanStyle {
   FontRequest font;
-  double fontSize = 16;  // user units
+  double fontSize = kMediumFontSize;  // user units
   double letterSpacing = 0;
   double wordSpacing = 0;
   TextAnchor anchor = TextAnchor::kStart;
