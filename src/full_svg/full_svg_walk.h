@@ -163,6 +163,29 @@ class FullSvgWalk {
   // What the children of a marker or pattern inherit: the style of its own ancestors.
   const ComputedStyle& ContentStyle(const TiXmlElement& container);
 
+  // walk_context_paint.cpp: context-fill and context-stroke resolved against the nearest
+  // marked element or use being drawn; outside both they paint nothing.
+  struct PaintContext {
+    Paint fill, stroke;
+  };
+  class ContextPaintScope {
+   public:
+    // Inside the scope the context is the element of this style.
+    ContextPaintScope(FullSvgWalk& walk, const ComputedStyle& style);
+    // Inside the scope there is no context: the content of a pattern has none.
+    explicit ContextPaintScope(FullSvgWalk& walk);
+    ~ContextPaintScope();
+    ContextPaintScope(const ContextPaintScope&) = delete;
+    ContextPaintScope& operator=(const ContextPaintScope&) = delete;
+
+   private:
+    FullSvgWalk& walk_;
+    PaintContext outer_;
+  };
+  Paint InContext(const Paint& paint) const;
+  // The style itself, or a copy in `resolved` with its context paints resolved.
+  const ComputedStyle& WithContextPaints(const ComputedStyle& style, ComputedStyle& resolved) const;
+
   // walk_patterns.cpp
   void DrawPatternArea(FixedOutline area, const Paint& paint, double opacity,
                        const SubpathList& subpaths, const Placement& placement);
@@ -230,6 +253,7 @@ class FullSvgWalk {
   ViewportSize rootViewport_;
   std::unordered_map<const TiXmlElement*, MarkerContent> markerContents_;
   std::unordered_map<const TiXmlElement*, ComputedStyle> contentStyles_;
+  PaintContext paintContext_;
   std::unordered_map<const TiXmlElement*, PatternAttributes> patterns_;
   double markerElementsDrawn_ = 0;
   FontLibrary fonts_;

@@ -32,6 +32,10 @@ using PaintOrder = std::array<PaintLayer, 3>;
 constexpr PaintOrder kNormalPaintOrder = {PaintLayer::kFill, PaintLayer::kStroke,
                                           PaintLayer::kMarkers};
 
+// context-fill and context-stroke: the paint of the element a marker is drawn on, or of the
+// use element whose content is being drawn.
+enum class ContextPaint { kNone, kFill, kStroke };
+
 // What an area is painted with, already reduced to one opaque colour or nothing.
 struct Paint {
   bool painted = false;  // false: "none" (or a paint that resolves to nothing)
@@ -50,6 +54,8 @@ struct Paint {
   // A pattern, tiled over the area by the walk; colour is then what a pattern too finely
   // tiled to draw is drawn in.
   const TiXmlElement* pattern = nullptr;
+  // Painted in the context's paint instead, which the walk knows where the paint is used.
+  ContextPaint context = ContextPaint::kNone;
 };
 
 // A list of values computed once and shared, unchanged, by every element that inherits it: a

@@ -135,6 +135,13 @@ bool ParseDirectPaint(std::string_view text, Paint& paint) {
 bool ParsePaintValue(std::string_view text, PaintValue& paint) {
   text = TrimCssSpaces(text);
   paint = PaintValue{};
+  // Not a fallback after a url(): only a paint of its own.
+  const bool contextFill = EqualsIgnoringCase(text, "context-fill");
+  if (contextFill || EqualsIgnoringCase(text, "context-stroke")) {
+    paint.direct.painted = true;
+    paint.direct.context = contextFill ? ContextPaint::kFill : ContextPaint::kStroke;
+    return true;
+  }
   if (text.size() < 4 || !EqualsIgnoringCase(text.substr(0, 4), "url("))
     return ParseDirectPaint(text, paint.direct);
   const std::size_t close = text.find(')');

@@ -46,13 +46,7 @@ const TiXmlElement* FullSvgWalk::MarkerElement(const std::string& reference) con
 const ComputedStyle& FullSvgWalk::ContentStyle(const TiXmlElement& container) {
   const auto known = contentStyles_.find(&container);
   if (known != contentStyles_.end()) return known->second;
-  std::vector<const TiXmlElement*> chain;
-  for (const TiXmlElement* element = &container; element != nullptr;
-       element = ParentElement(*element))
-    chain.push_back(element);
-  ComputedStyle style;
-  for (auto element = chain.rbegin(); element != chain.rend(); ++element)
-    style = styles_.Compute(**element, style, rootViewport_);
+  ComputedStyle style = StyleFromAncestors(container, rootViewport_);
   style.displayed = true;
   return contentStyles_[&container] = style;
 }
@@ -97,6 +91,7 @@ void FullSvgWalk::DrawMarker(const TiXmlElement& marker, const PathVertex& verte
     return;
   }
   markerElementsDrawn_ += content.elementCount;
+  const ContextPaintScope context(*this, style);
   const MarkerPlacement place = PlaceMarker(frame, vertex, start, style.strokeWidth);
   const Affine viewportToRoot = place.viewportToUser.Then(placement.toRoot);
   Placement inside = placement;

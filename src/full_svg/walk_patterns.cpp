@@ -111,7 +111,10 @@ void FullSvgWalk::DrawPatternArea(FixedOutline area, const Paint& paint, double 
   content.depth = placement.depth + 1;
   std::vector<PaintedArea> outer;
   outer.swap(areas);
-  DrawChildren(*attributes.content, ContentStyle(*attributes.content), content);
+  {
+    const ContextPaintScope noContext(*this);
+    DrawChildren(*attributes.content, ContentStyle(*attributes.content), content);
+  }
   outer.swap(areas);
   LeaveReference();
   std::vector<PaintedArea> pieces = std::move(outer);

@@ -56,7 +56,8 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
   }
   const std::size_t firstArea = areas.size();
   const int rejectedBefore = RejectedCount();
-  DrawShapeAreas(element, style, placement);
+  ComputedStyle inContext;
+  DrawShapeAreas(element, WithContextPaints(style, inContext), placement);
   // A shape skipped for a reason of its own has been counted already.
   if (clipMode_ || geometryOnly_ || areas.size() != firstArea || tooManyEdges_ ||
       RejectedCount() != rejectedBefore)

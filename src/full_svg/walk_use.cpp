@@ -31,6 +31,7 @@ void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& styl
     ++rejections["use elements that refer to themselves"];
     return;
   }
+  const ContextPaintScope context(*this, style);
   Placement moved = placement;
   moved.toRoot = Translation(LengthOr(element, "x", LengthAxis::kWidth, placement.viewport, 0),
                              LengthOr(element, "y", LengthAxis::kHeight, placement.viewport, 0))

@@ -274,5 +274,52 @@ TEST(PaintOrder, FillStrokeAndMarkersArePaintedInTheOrderGiven) {
             "sf");
 }
 
+// context-fill and context-stroke take the paint of the nearest element a marker is drawn on
+// or use draws for, and paint nothing where there is none.
+TEST(ContextPaint, MarkersAndUsesLendTheirPaintToTheirContent) {
+  const struct {
+    const char* name;
+    const char* content;
+    double area;  // in red
+  } kCases[] = {
+      {"a marker filled with its path's stroke",
+       "<marker id='m' markerUnits='userSpaceOnUse'><rect width='2' height='2' "
+       "fill='context-stroke'/></marker><line x1='10' y1='10' x2='50' y2='10' stroke='#00f' "
+       "stroke-width='0' marker-start='url(#m)' style='stroke: #f00'/>",
+       4},
+      {"a marker filled with its path's fill",
+       "<marker id='m' markerUnits='userSpaceOnUse'><rect width='2' height='2' "
+       "fill='context-fill'/></marker><path d='M10,10 L50,10' fill='#f00' "
+       "marker-end='url(#m)'/>",
+       4},
+      {"a use's content filled with the use's fill",
+       "<defs><g id='r' fill='#00f'><rect width='10' height='10' fill='context-fill'/></g></defs>"
+       "<use href='#r' fill='#f00'/>",
+       100},
+      {"a use's content stroked with the use's stroke",
+       "<defs><path id='r' d='M0,5 H10' stroke='context-stroke' stroke-width='2'/></defs>"
+       "<use href='#r' fill='#00f' stroke='#f00'/>",
+       20},
+      {"no context: nothing", "<rect width='10' height='10' fill='context-fill'/>", 0},
+      {"the nearest context wins: a use inside a marker",
+       "<defs><g id='r' fill='#00f'><rect width='2' height='2' fill='context-fill'/></g></defs>"
+       "<marker id='m' markerUnits='userSpaceOnUse'><use href='#r' fill='#f00'/></marker>"
+       "<path d='M10,10 L50,10' fill='#00f' marker-start='url(#m)'/>",
+       4},
+      {"a marked element inside a use passes on the paint it took from the use",
+       "<marker id='m' markerUnits='userSpaceOnUse'><rect width='2' height='2' "
+       "fill='context-stroke'/></marker><defs><path id='p' d='M10,10 L50,10' "
+       "stroke='context-fill' stroke-width='0' marker-end='url(#m)'/></defs>"
+       "<use href='#p' fill='#f00'/>",
+       4},
+      {"a pattern's content has no context",
+       "<pattern id='t' width='10' height='10' patternUnits='userSpaceOnUse'><rect width='10' "
+       "height='10' fill='context-fill'/></pattern><defs><rect id='r' width='10' "
+       "height='10' fill='url(#t)'/></defs><use href='#r' fill='#f00'/>",
+       0},
+  };
+  for (const auto& c : kCases) EXPECT_NEAR(ReadRedShapes(c.content).area, c.area, 1e-6) << c.name;
+}
+
 }  // namespace
 }  // namespace korvane
