@@ -56,8 +56,7 @@ void FullSvgWalk::DrawShape(const TiXmlElement& element, const ComputedStyle& st
   }
   const std::size_t firstArea = areas.size();
   const int rejectedBefore = RejectedCount();
-  ComputedStyle inContext;
-  DrawShapeAreas(element, WithContextPaints(style, inContext), placement);
+  DrawShapeAreas(element, style, placement);
   // A shape skipped for a reason of its own has been counted already.
   if (clipMode_ || geometryOnly_ || areas.size() != firstArea || tooManyEdges_ ||
       RejectedCount() != rejectedBefore)
@@ -118,8 +117,10 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
 
 // Open sub-paths are filled as if closed by a straight edge: the contours close themselves.
 void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpaths,
-                           const ComputedStyle& style, const Placement& placement,
+                           const ComputedStyle& elementStyle, const Placement& placement,
                            const SubpathList* paintBox) {
+  ComputedStyle inContext;
+  const ComputedStyle& style = WithContextPaints(elementStyle, inContext);
   const double opacity = style.fillOpacity * style.fill.alpha;
   if (!clipMode_ && (!style.fill.painted || !(opacity > 0))) return;
   FixedOutline contours;
@@ -143,8 +144,10 @@ void FullSvgWalk::DrawFill(const TiXmlElement& element, const SubpathList& subpa
 }
 
 void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& subpaths,
-                             const ComputedStyle& style, const Placement& placement,
+                             const ComputedStyle& elementStyle, const Placement& placement,
                              const SubpathList* paintBox) {
+  ComputedStyle inContext;
+  const ComputedStyle& style = WithContextPaints(elementStyle, inContext);
   const double opacity = style.strokeOpacity * style.stroke.alpha;
   if (!style.stroke.painted || !(opacity > 0) || !(style.strokeWidth > 0)) return;
   StrokeStyle stroke;

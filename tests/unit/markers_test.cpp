@@ -301,6 +301,11 @@ TEST(ContextPaint, MarkersAndUsesLendTheirPaintToTheirContent) {
        "<use href='#r' fill='#00f' stroke='#f00'/>",
        20},
       {"no context: nothing", "<rect width='10' height='10' fill='context-fill'/>", 0},
+      {"text in a use takes the use's paint",
+       "<defs><text id='t' x='0' y='50' font-size='40' "
+       "fill='context-fill' stroke='context-stroke'>I</text></defs><use href='#t' "
+       "fill='#00f' stroke='#f00' stroke-width='2'/>",
+       -1},
       {"the nearest context wins: a use inside a marker",
        "<defs><g id='r' fill='#00f'><rect width='2' height='2' fill='context-fill'/></g></defs>"
        "<marker id='m' markerUnits='userSpaceOnUse'><use href='#r' fill='#f00'/></marker>"
@@ -318,7 +323,13 @@ TEST(ContextPaint, MarkersAndUsesLendTheirPaintToTheirContent) {
        "height='10' fill='url(#t)'/></defs><use href='#r' fill='#f00'/>",
        0},
   };
-  for (const auto& c : kCases) EXPECT_NEAR(ReadRedShapes(c.content).area, c.area, 1e-6) << c.name;
+  for (const auto& c : kCases) {
+    // -1: some red, of an area the fonts decide.
+    if (c.area < 0)
+      EXPECT_GT(ReadRedShapes(c.content).area, 1) << c.name;
+    else
+      EXPECT_NEAR(ReadRedShapes(c.content).area, c.area, 1e-6) << c.name;
+  }
 }
 
 }  // namespace
