@@ -123,7 +123,7 @@ void FullSvgWalk::DrawPatternArea(FixedOutline area, const Paint& paint, double 
                                                toFirstTile.Then(patternToRoot), inRange);
   if (!inRange)
     return DrawPatternInOneColour(std::move(area), paint, opacity,
-                                  "patterns of more than 100000 tiles drawn in one colour");
+                                  "patterns whose tile lies out of range drawn in one colour");
   bool translucent = false;
   for (PaintedArea& piece : pieces) {
     piece.area = Combined(IntersectAreas, piece.area, firstTile);
@@ -136,7 +136,8 @@ void FullSvgWalk::DrawPatternArea(FixedOutline area, const Paint& paint, double 
   for (const PaintedArea& piece : pieces) points += PointCount(piece.area);
   if (!(points * range.Count() <= kMaxPatternPoints))
     return DrawPatternInOneColour(std::move(area), paint, opacity,
-                                  "patterns of more than 100000 tiles drawn in one colour");
+                                  "patterns whose tiles would hold more than 10000000 points "
+                                  "drawn in one colour");
   const PointD column{patternToRoot.a * tile.width, patternToRoot.b * tile.width};
   const PointD row{patternToRoot.c * tile.height, patternToRoot.d * tile.height};
   std::vector<FixedPoint> offsets;
