@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "full_svg/colour_syntax.h"
@@ -44,6 +45,11 @@ bool ApplyCssWideKeyword(const PropertyRow& row, std::string_view value,
   else
     row.parse(row.initial, context, style);
   return true;
+}
+
+bool IsReadFirst(StyleProperty property) {
+  return property == StyleProperty::kColor || property == StyleProperty::kFontSize ||
+         property == StyleProperty::kFont;
 }
 
 // The user agent's sheet: these elements establish a viewport that cuts its content.
@@ -99,7 +105,7 @@ StyleResolver::StyleResolver(const TiXmlElement& root, const ElementIndex& index
 
 StyleResolver::~StyleResolver() = default;
 
-void StyleResolver::Sheets::ApplyValue(StyleProperty property, std::string_view value,
+bool StyleResolver::Sheets::ApplyValue(StyleProperty property, std::string_view value,
                                        const ComputedStyle& parent, const ViewportSize& viewport,
                                        ComputedStyle& style) const {
   const PropertyRow& row = PropertyRowOf(property);
@@ -108,8 +114,8 @@ void StyleResolver::Sheets::ApplyValue(StyleProperty property, std::string_view 
   const PropertyContext context{parent, PercentageBaseLength(row.percentageBase, viewport, parent),
                                 fontSize, *this};
   value = TrimCssSpaces(value);
-  if (ApplyCssWideKeyword(row, value, context, style)) return;
-  row.parse(value, context, style);
+  if (ApplyCssWideKeyword(row, value, context, style)) return true;
+  return row.parse(value, context, style);
 }
 
 ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
@@ -129,9 +135,17 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
        {StyleProperty::kFont, StyleProperty::kFontSize, StyleProperty::kColor})
     for (const CascadedValue& value : values)
       if (value.property == first) ApplyValue(value.property, value.value, parent, viewport, style);
+  // The last valid value of a property read whole wins, so those are read from the end and
+  // each stops at its first valid value: a sheet that sets fill thousands of times over for
+  // every element would otherwise be read that many times for each of them.
+  std::array<bool, kStylePropertyCount> settled{};
+  for (auto value = values.rbegin(); value != values.rend(); ++value) {
+    const std::size_t index = static_cast<std::size_t>(value->property);
+    if (settled[index] || !LastValidValueWins(value->property)) continue;
+    settled[index] = ApplyValue(value->property, value->value, parent, viewport, style);
+  }
   for (const CascadedValue& value : values)
-    if (value.property != StyleProperty::kColor && value.property != StyleProperty::kFontSize &&
-        value.property != StyleProperty::kFont)
+    if (!IsReadFirst(value.property) && !LastValidValueWins(value.property))
       ApplyValue(value.property, value.value, parent, viewport, style);
   FollowCurrentColour(style.fill, style);
   FollowCurrentColour(style.stroke, style);

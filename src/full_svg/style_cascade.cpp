@@ -3,24 +3,81 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 
+#include "full_svg/style_properties.h"
 #include "full_svg/style_text.h"
 
 namespace korvane {
 
-StyleCascade::StyleCascade(StyleSheet sheet) : sheet_(std::move(sheet)) {
-  for (std::size_t index = 0; index < sheet_.rules.size(); ++index) {
-    const CompoundSelector& key = sheet_.rules[index].selector.compounds.back();
-    if (key.matchesNothing) continue;
-    if (!key.ids.empty())
-      rulesById_[key.ids.front()].push_back(index);
-    else if (!key.classes.empty())
-      rulesByClass_[key.classes.front()].push_back(index);
-    else if (!key.type.empty())
-      rulesByType_[key.type].push_back(index);
-    else
-      otherRules_.push_back(index);
+namespace {
+
+bool SameAttribute(const AttributeCondition& a, const AttributeCondition& b) {
+  return a.name == b.name && a.operation == b.operation && a.value == b.value;
+}
+
+bool SameCompound(const CompoundSelector& a, const CompoundSelector& b) {
+  return a.type == b.type && a.ids == b.ids && a.classes == b.classes &&
+         std::equal(a.attributes.begin(), a.attributes.end(), b.attributes.begin(),
+                    b.attributes.end(), SameAttribute) &&
+         a.structural == b.structural &&
+         std::equal(a.negations.begin(), a.negations.end(), b.negations.begin(), b.negations.end(),
+                    SameCompound) &&
+         a.matchesNothing == b.matchesNothing && a.combinator == b.combinator;
+}
+
+bool SameSelector(const Selector& a, const Selector& b) {
+  return a.specificity == b.specificity &&
+         std::equal(a.compounds.begin(), a.compounds.end(), b.compounds.begin(), b.compounds.end(),
+                    SameCompound);
+}
+
+}  // namespace
+
+StyleCascade::StyleCascade(StyleSheet sheet)
+    : sheet_(std::move(sheet)),
+      runNormal_(sheet_.rules.size()),
+      runImportant_(sheet_.rules.size()) {
+  const std::vector<StyleRule>& rules = sheet_.rules;
+  for (std::size_t first = 0; first < rules.size();) {
+    std::size_t end = first + 1;
+    while (end < rules.size() && SameSelector(rules[end].selector, rules[first].selector)) ++end;
+    AddRun(first, end);
+    first = end;
   }
+}
+
+void StyleCascade::AddRun(std::size_t first, std::size_t end) {
+  for (const bool important : {false, true}) {
+    RunDeclarations& kept = important ? runImportant_[first] : runNormal_[first];
+    std::array<bool, kStylePropertyCount> settled{};
+    for (std::size_t rule = end; rule-- > first;) {
+      const std::size_t block = sheet_.rules[rule].block;
+      const DeclarationBlock& declarations = sheet_.blocks[block];
+      for (std::size_t index = declarations.size(); index-- > 0;) {
+        const Declaration& declaration = declarations[index];
+        if (declaration.important != important) continue;
+        const StyleProperty property = declaration.property;
+        if (LastValidValueWins(property)) {
+          bool& done = settled[static_cast<std::size_t>(property)];
+          if (done) continue;
+          done = IsValidValue(property, declaration.value);
+        }
+        kept.push_back(DeclarationAt{block, index});
+      }
+    }
+    std::reverse(kept.begin(), kept.end());
+  }
+  const CompoundSelector& key = sheet_.rules[first].selector.compounds.back();
+  if (key.matchesNothing) return;
+  if (!key.ids.empty())
+    rulesById_[key.ids.front()].push_back(first);
+  else if (!key.classes.empty())
+    rulesByClass_[key.classes.front()].push_back(first);
+  else if (!key.type.empty())
+    rulesByType_[key.type].push_back(first);
+  else
+    otherRules_.push_back(first);
 }
 
 void StyleCascade::AddCandidates(const std::vector<std::size_t>& rules, const TiXmlElement& element,
@@ -28,7 +85,7 @@ void StyleCascade::AddCandidates(const std::vector<std::size_t>& rules, const Ti
   for (const std::size_t index : rules) {
     const StyleRule& rule = sheet_.rules[index];
     if (SelectorMatches(rule.selector, element))
-      matched.push_back(MatchedRule{rule.selector.specificity, rule.order, rule.block});
+      matched.push_back(MatchedRule{rule.selector.specificity, rule.order, index});
   }
 }
 
@@ -77,10 +134,12 @@ void StyleCascade::Collect(const TiXmlElement& element, DeclarationBlock& styleA
   styleAttribute.clear();
   if (const char* style = element.Attribute("style")) ParseDeclarations(style, styleAttribute);
   for (const bool important : {false, true}) {
-    for (const MatchedRule& rule : matched)
-      for (const Declaration& declaration : sheet_.blocks[rule.block])
-        if (declaration.important == important)
-          values.push_back(CascadedValue{declaration.property, declaration.value});
+    for (const MatchedRule& run : matched) {
+      for (const DeclarationAt at : important ? runImportant_[run.first] : runNormal_[run.first]) {
+        const Declaration& declaration = sheet_.blocks[at.block][at.index];
+        values.push_back(CascadedValue{declaration.property, declaration.value});
+      }
+    }
     for (const Declaration& declaration : styleAttribute)
       if (declaration.important == important)
         values.push_back(CascadedValue{declaration.property, declaration.value});

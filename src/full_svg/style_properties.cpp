@@ -385,4 +385,66 @@ double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport,
   return 0;
 }
 
+namespace {
+
+// Whether a paint is valid is its syntax alone: the server a reference names changes the
+// paint, never whether it is one.
+class SyntaxOnlyPaints final : public PaintResolver {
+ public:
+  Paint ResolvePaint(std::string_view text, bool& valid) const override {
+    PaintValue value;
+    valid = ParsePaintValue(text, value);
+    return Paint{};
+  }
+};
+
+}  // namespace
+
+// These properties' valid values replace the one before whole and leave the style untouched
+// when invalid; none is read from another property but color and font-size, and whether a
+// value is valid depends on its text alone. The others keep their
+// cascade order: a transform that cannot be read marks the element even after a valid one,
+// the marker shorthand and its three longhands overwrite each other, and the text
+// properties are read by their own readers.
+bool LastValidValueWins(StyleProperty property) {
+  using P = StyleProperty;
+  switch (property) {
+    case P::kFill:
+    case P::kFillOpacity:
+    case P::kFillRule:
+    case P::kStroke:
+    case P::kStrokeWidth:
+    case P::kStrokeLinejoin:
+    case P::kStrokeLinecap:
+    case P::kStrokeMiterlimit:
+    case P::kStrokeDasharray:
+    case P::kStrokeDashoffset:
+    case P::kStrokeOpacity:
+    case P::kOpacity:
+    case P::kClipPath:
+    case P::kClipRule:
+    case P::kMask:
+    case P::kDisplay:
+    case P::kVisibility:
+    case P::kOverflow:
+    case P::kPaintOrder:
+    case P::kFilter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsValidValue(StyleProperty property, std::string_view value) {
+  value = TrimCssSpaces(value);
+  if (EqualsIgnoringCase(value, "inherit") || EqualsIgnoringCase(value, "initial") ||
+      EqualsIgnoringCase(value, "unset"))
+    return true;
+  const ComputedStyle parent;
+  ComputedStyle scratch;
+  const SyntaxOnlyPaints paints;
+  const PropertyContext context{parent, 1, parent.fontSize, paints};
+  return PropertyRowOf(property).parse(value, context, scratch);
+}
+
 }  // namespace korvane

@@ -62,4 +62,12 @@ struct PropertyRows {
 double PercentageBaseLength(PercentageBase base, const ViewportSize& viewport,
                             const ComputedStyle& parent);
 
+// The properties whose last valid value in cascade order is their value, whatever came before
+// it: read from the end, each stops at its first valid value.
+bool LastValidValueWins(StyleProperty property);
+
+// Whether value (untrimmed) is one that property takes; for the properties above only, whose
+// validity depends on the text alone.
+bool IsValidValue(StyleProperty property, std::string_view value);
+
 }  // namespace korvane

@@ -28,7 +28,8 @@ struct StyleResolver::Sheets final : PaintResolver {
   ComputedStyle Compute(const TiXmlElement& element, const ComputedStyle& parent,
                         const ViewportSize& viewport) const;
   // One declaration over what the cascade set before it; an unreadable value changes nothing.
-  void ApplyValue(StyleProperty property, std::string_view value, const ComputedStyle& parent,
+  // False when the value is one the property cannot take, the style then untouched.
+  bool ApplyValue(StyleProperty property, std::string_view value, const ComputedStyle& parent,
                   const ViewportSize& viewport, ComputedStyle& style) const;
 
   // paint_servers.cpp: fill and stroke values to paints. valid is false for a value that

@@ -66,6 +66,8 @@ enum class StyleProperty {
   kTextDecoration,
   kLineHeight,
 };
+constexpr std::size_t kStylePropertyCount =
+    static_cast<std::size_t>(StyleProperty::kLineHeight) + 1;
 
 // The property of a name in lower case, as presentation attributes and (lowered) style
 // declarations write it.

@@ -140,6 +140,22 @@ TEST(StyleResolver, SheetRulesOverrideByPrecedenceSpecificityAndOrder) {
        "<style>.c{fill:bogus}</style>"
        R"~(<rect id="t" class="c" fill="lime"/>)~",
        "#00ff00"},
+      {"a repeated selector: its last readable value",
+       "<style>rect{fill:red} rect{fill:lime;fill:bogus} rect{fill:#zzz}</style>"
+       R"~(<rect id="t"/>)~",
+       "#00ff00"},
+      {"a repeated selector: importance over the later rules",
+       "<style>rect{fill:lime!important;fill:red} rect{fill:blue}</style>"
+       R"~(<rect id="t" style="fill:red"/>)~",
+       "#00ff00"},
+      {"a repeated selector split by another rule",
+       "<style>rect{fill:red} .c{fill:lime} rect{fill:blue}</style>"
+       R"~(<rect id="t" class="c"/>)~",
+       "#00ff00"},
+      {"a repeated selector: an unreadable value only falls back",
+       "<style>rect{fill:bogus} rect{fill:inherit;fill:#12345}</style>"
+       R"~(<g fill="lime"><rect id="t" fill="red"/></g>)~",
+       "#00ff00"},
       {":hover never matches",
        "<style>.c:hover{fill:red}</style>"
        R"~(<rect id="t" class="c" fill="lime"/>)~",
