@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "full_svg/style.h"
+#include "output/part_header.h"
 
 namespace korvane {
 
@@ -137,6 +138,20 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       if (!ReadBackground(value, line.options.reading))
         return UsageError(argument, "needs a colour as SVG writes it, not '" + value + "'");
       backgroundGiven = true;
+    } else if (argument == "--part") {
+      line.options.part = true;
+      line.options.certifyWinding = true;
+    } else if (NamesOption(argument, "--title") || NamesOption(argument, "--author") ||
+               NamesOption(argument, "--licence")) {
+      const std::string name = argument.substr(0, argument.find('='));
+      std::string reason;
+      if (!TakeValue(argument, name, index, argumentCount, arguments, value) || value.empty())
+        return UsageError(argument, "needs a text");
+      if (!CheckHeaderText(value, reason)) return UsageError(name, reason);
+      std::string& field = name == "--title"    ? line.options.partTitle
+                           : name == "--author" ? line.options.partAuthor
+                                                : line.options.partLicence;
+      field = value;
     } else if (NamesOption(argument, "--colours")) {
       if (!TakeValue(argument, "--colours", index, argumentCount, arguments, value) ||
           value.empty())
@@ -154,6 +169,13 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
   if (!line.options.outputPath.empty() && line.inputs.size() > 1)
     return UsageError("-o", "writes one output, but " + std::to_string(line.inputs.size()) +
                                 " SVG files were given");
+  const ConversionOptions& given = line.options;
+  if (!given.part &&
+      !(given.partTitle.empty() && given.partAuthor.empty() && given.partLicence.empty()))
+    return UsageError(!given.partTitle.empty()    ? "--title"
+                      : !given.partAuthor.empty() ? "--author"
+                                                  : "--licence",
+                      "only a part (--part) has a header");
   if (toleranceGiven && !line.options.reading.fullSvg)
     return UsageError("--tolerance", "only the full reading (--full-svg) flattens curves");
   if (colourStepGiven && !line.options.reading.fullSvg)

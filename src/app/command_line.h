@@ -19,6 +19,13 @@ struct ConversionOptions {
   std::string paletteFile;
   // Certified winding: the file says "0 BFC CERTIFY CCW" and every triangle turns that way.
   bool certifyWinding = false;
+  // An LDraw part: the parts library's header before the triangles, certified winding, and a
+  // .dat file unless -o names one.
+  bool part = false;
+  // Empty title: the drawing's own title, else its file name. Empty author or licence: no line.
+  std::string partTitle;
+  std::string partAuthor;
+  std::string partLicence;
 };
 
 enum class CommandLineAction { kConvert, kShowUsage, kShowHelp, kShowVersion, kUsageError };

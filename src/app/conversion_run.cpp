@@ -22,6 +22,7 @@
 #include "output/file_replacement.h"
 #include "output/ldraw_palette.h"
 #include "output/palette_choice.h"
+#include "output/part_header.h"
 #include "output/triangle_writer.h"
 
 #ifndef KORVANE_VERSION
@@ -113,11 +114,32 @@ bool LoadPalette(const std::string& path, LDrawPalette& palette, std::FILE* diag
   return true;
 }
 
+std::string BaseName(const std::string& path) {
+  const std::size_t separator = path.find_last_of('/');
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+PartHeader PartHeaderFor(const std::string& inputPath, const std::string& outputPath,
+                         const ConversionOptions& options, const SvgLoader& drawing) {
+  PartHeader header;
+  header.description = !options.partTitle.empty() ? options.partTitle
+                       : !drawing.title.empty()   ? drawing.title
+                                                  : BaseName(inputPath);
+  // Standard output has no name of its own; the one the file would have had stands for it.
+  const std::string named =
+      outputPath == kStandardOutputName ? ReplaceExtension(inputPath, ".dat") : outputPath;
+  header.fileName = BaseName(named);
+  header.author = options.partAuthor;
+  header.licence = options.partLicence;
+  return header;
+}
+
 // One input from its file to its mesh; false after its one diagnostic line.
 bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
                  const LDrawWriting& writing, std::FILE* diagnostics) {
-  const std::string outputPath =
-      options.outputPath.empty() ? DeriveOutputPath(inputPath) : options.outputPath;
+  const std::string outputPath = !options.outputPath.empty() ? options.outputPath
+                                 : options.part              ? ReplaceExtension(inputPath, ".dat")
+                                                             : DeriveOutputPath(inputPath);
   if (outputPath != kStandardOutputName && NamesSameFile(inputPath, outputPath)) {
     Diagnose(diagnostics, inputPath, "the output file " + outputPath + " is the input file itself");
     return false;
@@ -136,7 +158,10 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
     Diagnose(diagnostics, inputPath, drawing.failureReason);
     return false;
   }
-  if (!WriteMesh(outputPath, pending, drawing, writing, reason)) {
+  LDrawWriting fileWriting = writing;
+  if (options.part)
+    fileWriting.header = FormatPartHeader(PartHeaderFor(inputPath, outputPath, options, drawing));
+  if (!WriteMesh(outputPath, pending, drawing, fileWriting, reason)) {
     Diagnose(diagnostics, outputPath, reason);
     return false;
   }

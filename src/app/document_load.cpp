@@ -113,6 +113,23 @@ bool ReadableInPlace(const std::string& text) {
 
 // Parses and walks; the document tree, several times the size of the text, is gone before
 // the geometry needs its memory.
+constexpr unsigned char kDeleteCharacter = 0x7F;
+
+// A title laid out over lines in the markup is one line in a header.
+std::string TitleText(const TiXmlElement& svg) {
+  const TiXmlElement* title = svg.FirstChildElement("title");
+  if (title == nullptr || title->GetText() == nullptr) return "";
+  std::string text;
+  for (const char character : std::string(title->GetText())) {
+    const auto byte = static_cast<unsigned char>(character);
+    const bool blank = byte <= ' ' || byte == kDeleteCharacter;
+    if (blank && (text.empty() || text.back() == ' ')) continue;
+    text += blank ? ' ' : character;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
   const bool inPlace = ReadableInPlace(documentText);
   std::string parserText;
@@ -139,6 +156,7 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
     return false;
   }
   drawing.failureReason.clear();
+  drawing.title = TitleText(*svg);
   const bool anyShape = drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg)
                                                        : drawing.WalkGroup(*svg, threadCount);
   if (!anyShape) {

@@ -55,6 +55,9 @@ class SvgLoader : public VectorDrawing {
   // Which reader turns the document into shapes; set before Load.
   ReadingOptions readingOptions;
 
+  // The text of the drawing's own title element; empty without one.
+  std::string title;
+
   // Why the last Load failed.
   std::string failureReason;
 

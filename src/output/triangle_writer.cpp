@@ -327,6 +327,9 @@ constexpr std::size_t kTextSets = 2;
 
 bool WriteLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting& writing,
                 bool startsWriteback) {
+  if (!writing.header.empty() &&
+      !WriteAll(fileDescriptor, writing.header.data(), writing.header.size()))
+    return false;
   if (writing.certifyWinding &&
       !WriteAll(fileDescriptor, kCertificationLine, std::strlen(kCertificationLine)))
     return false;

@@ -21,6 +21,8 @@ struct LDrawWriting {
   // The file opens with kCertificationLine and every triangle turns counter-clockwise as seen
   // from the front (from -Z looking toward +Z, -Y up), so clients may cull its back faces.
   bool certifyWinding = false;
+  // Lines written first, as they are (a part's header). Empty: none.
+  std::string header;
 };
 
 constexpr char kCertificationLine[] = "0 BFC CERTIFY CCW\r\n";
