@@ -8,6 +8,7 @@
 
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
+#include "support/outline_measures.h"
 
 namespace korvane {
 namespace {
@@ -27,17 +28,6 @@ void Read(const std::string& content, Reading& reading, double tolerance,
   reading.drawing.readingOptions.fullSvg = true;
   reading.drawing.readingOptions.tolerance = tolerance;
   reading.anyShape = ReadFullSvgDocument(reading.drawing, *xml.FirstChildElement("svg"));
-}
-
-double Area(const Outline& outline) {
-  double twiceArea = 0;
-  for (const Contour& contour : outline)
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-      const PointD& a = contour[i];
-      const PointD& b = contour[(i + 1) % contour.size()];
-      twiceArea += a.x * b.y - b.x * a.y;
-    }
-  return std::fabs(twiceArea) / 2;
 }
 
 std::size_t PointCount(const Outline& outline) {
@@ -81,7 +71,7 @@ TEST(FullSvgLimits, SharedClipsAndMasksCutAndCountAsEachUseWould) {
        clipped, 0.001);
   ASSERT_EQ(clipped.drawing.shapes.size(), 2u);
   for (const Shape& shape : clipped.drawing.shapes)
-    EXPECT_NEAR(Area(shape.outline), 50 * 16 * M_PI, 0.001 * 50 * 16 * M_PI);
+    EXPECT_NEAR(test::EnclosedArea(shape.outline), 50 * 16 * M_PI, 0.001 * 50 * 16 * M_PI);
 
   Reading masked;
   Read(
@@ -135,7 +125,7 @@ TEST(FullSvgLimits, AClipDrawnForABoundingBoxIsNotReusedForDrawing) {
       "<rect x='90' y='90' width='5' height='5'/></g><use href='#s'/>",
       reading, 0.01);
   ASSERT_EQ(reading.drawing.shapes.size(), 2u);
-  EXPECT_NEAR(Area(reading.drawing.shapes[1].outline), 2500, 1e-6);
+  EXPECT_NEAR(test::EnclosedArea(reading.drawing.shapes[1].outline), 2500, 1e-6);
 }
 
 }  // namespace
