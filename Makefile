@@ -16,14 +16,11 @@ INSTALL_SUDO = $(shell [ -w "$(PREFIX)" ] || echo $(SUDO))
 PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev libglu1-mesa-dev \
             libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
             libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev liblcms2-dev zlib1g-dev \
-            chromium nodejs libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev \
+            chromium libjs-three libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev \
             fonts-dejavu-core fonts-noto-core tango-icon-theme
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# three.js for the back-face check (tests/client/bfc_check.sh), from the npm registry.
-THREE_VERSION := 0.187.0
-CLIENT_NODE := $(BUILD)/client-node
 
-.PHONY: deps client-deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke fuzz-build bench docs install clean
+.PHONY: deps release sanitize demo test unit-test sanitize-test fuzz fuzz-smoke fuzz-build bench docs install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -33,11 +30,6 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
-
-client-deps: deps
-	@grep -qs '"version": "$(THREE_VERSION)"' $(CLIENT_NODE)/node_modules/three/package.json || \
-	  npm install --prefix $(CLIENT_NODE) --no-save --no-audit --no-fund --loglevel=error \
-	    three@$(THREE_VERSION)
 
 release: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -103,10 +95,10 @@ docs: release
 install: release
 	$(INSTALL_SUDO) cmake --install $(RELEASE) --prefix $(PREFIX)
 
-unit-test: release client-deps
+unit-test: release
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 
-sanitize-test: sanitize client-deps
+sanitize-test: sanitize
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 
 test: unit-test sanitize-test fuzz-smoke

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Renders each drawing's mesh in three.js (its LDrawLoader honours back-face culling) in a
-# headless Chromium, as converted without options and with --bfc, from the front and the back.
-# The certified mesh must show from the front exactly what the plain one shows, and from the
-# back nothing at all, while the plain one shows from the back too.
+# headless Chromium, as converted without options and as a part (--part: the parts library's
+# header and certified winding), from the front and the back. The part must show from the
+# front exactly what the plain mesh shows, and from the back nothing at all, while the plain
+# one shows from the back too.
 #
 #   bfc_check.sh <three.js folder> [--header-only] <Korvane> <drawing.svg>...
 #
-# --header-only certifies by the first line alone, triangles turning as they come: a broken
+# --header-only certifies by the header alone, triangles turning as they come: a broken
 # certification that the check must fail.
+#
+# The loader of Debian's three.js (r111) builds a mesh only below a 0 !LDRAW_ORG line, which
+# a part has; the plain mesh gets one here, so that only its winding differs from the part's.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
-  sed -n '7s/^# *//p' "$0" >&2
+  sed -n '8s/^# *//p' "$0" >&2
   exit 2
 fi
 three=$(cd "$1" && pwd)
@@ -41,11 +45,13 @@ failures=0
 for drawing in "$@"; do
   name=$(basename "${drawing%.svg}")
   cp "$drawing" "$work/$name.svg"
-  "$converter" -o "$work/$name.plain.ldr" "$work/$name.svg"
+  "$converter" -o "$work/$name.mesh.ldr" "$work/$name.svg"
+  { printf '0 !LDRAW_ORG Unofficial_Part\r\n'; cat "$work/$name.mesh.ldr"; } >"$work/$name.plain.ldr"
   if [ -n "$headerOnly" ]; then
-    { printf '0 BFC CERTIFY CCW\r\n'; cat "$work/$name.plain.ldr"; } >"$work/$name.certified.ldr"
+    { printf '0 !LDRAW_ORG Unofficial_Part\r\n0 BFC CERTIFY CCW\r\n'; cat "$work/$name.mesh.ldr"; } \
+      >"$work/$name.certified.ldr"
   else
-    "$converter" --bfc -o "$work/$name.certified.ldr" "$work/$name.svg"
+    "$converter" --part -o "$work/$name.certified.ldr" "$work/$name.svg"
   fi
   python3 - "$page" "$three" "$work/$name.plain.ldr" "$work/$name.certified.ldr" \
       "$work/$name.html" <<'PYTHON'
