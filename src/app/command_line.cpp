@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/option_values.h"
 #include "full_svg/style.h"
 #include "output/part_header.h"
 
@@ -19,36 +19,8 @@ CommandLine UsageError(const std::string& argument, const std::string& fault) {
   return line;
 }
 
-// A plain decimal number, its exponent optional, above zero: "0.1mm", "nan", "0x10" or " 1"
-// would silently mean something else, and strtod takes them all.
-bool IsDecimalNumber(const std::string& text) {
-  std::size_t at = 0;
-  const auto digits = [&] {
-    const std::size_t start = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at > start;
-  };
-  bool mantissa = digits();
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    mantissa = digits() || mantissa;
-  }
-  if (!mantissa) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (!digits()) return false;
-  }
-  return at == text.size();
-}
-
 bool ReadTolerance(const std::string& text, double& tolerance) {
-  if (!IsDecimalNumber(text)) return false;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(value) || value <= 0) return false;
-  tolerance = value;
-  return true;
+  return ReadPositiveNumber(text, tolerance);
 }
 
 // A whole number of 255ths from 1 to 255: a step of 0 would ask for endless bands.
@@ -138,6 +110,37 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       if (!ReadBackground(value, line.options.reading))
         return UsageError(argument, "needs a colour as SVG writes it, not '" + value + "'");
       backgroundGiven = true;
+    } else if (argument == "--centre") {
+      line.options.placement.centre = true;
+    } else if (NamesOption(argument, "--size")) {
+      MeshPlacement& placement = line.options.placement;
+      if (!TakeValue(argument, "--size", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadPlacementSize(value, placement.width, placement.height))
+        return UsageError(
+            argument,
+            "needs a width or WxH in LDraw units above 0 (20, 20x40), not '" + value + "'");
+    } else if (NamesOption(argument, "--plane")) {
+      if (!TakeValue(argument, "--plane", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadMeshPlane(value, line.options.placement.plane))
+        return UsageError(argument,
+                          "needs xy (the front plane) or xz (a top face), not '" + value + "'");
+    } else if (NamesOption(argument, "--at")) {
+      MeshPlacement& placement = line.options.placement;
+      if (!TakeValue(argument, "--at", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadPosition(value, placement.atX, placement.atY, placement.atZ))
+        return UsageError(argument,
+                          "needs three numbers X,Y,Z in LDraw units, not '" + value + "'");
+    } else if (NamesOption(argument, "--frame-colour")) {
+      MeshPlacement& placement = line.options.placement;
+      if (!TakeValue(argument, "--frame-colour", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadColourCode(value, placement.frameColour))
+        return UsageError(
+            argument, "needs an LDraw colour code (a whole number from 0), not '" + value + "'");
+      placement.fillsFrame = true;
     } else if (argument == "--part") {
       line.options.part = true;
       line.options.certifyWinding = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/mesh_placement.h"
 #include "drawing/reading_options.h"
 
 namespace korvane {
@@ -26,6 +27,8 @@ struct ConversionOptions {
   std::string partTitle;
   std::string partAuthor;
   std::string partLicence;
+  // Size, plane, position and frame colour in the model; as drawn by default.
+  MeshPlacement placement;
 };
 
 enum class CommandLineAction { kConvert, kShowUsage, kShowHelp, kShowVersion, kUsageError };

@@ -15,9 +15,11 @@
 #include "app/command_line.h"
 #include "app/out_of_memory_exit.h"
 #include "app/output_path.h"
+#include "app/placement_stages.h"
 #include "app/usage_text.h"
 #include "drawing/svg_loader.h"
 #include "geometry/clipping.h"
+#include "geometry/frame_placement.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "output/ldraw_palette.h"
@@ -153,6 +155,7 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
   }
   SvgLoader drawing;
   drawing.readingOptions = options.reading;
+  drawing.placement = options.placement;
   if (!drawing.Load(inputPath)) {
     DiscardPendingFile(pending);
     Diagnose(diagnostics, inputPath, drawing.failureReason);
@@ -212,6 +215,9 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
   LDrawPalette palette;
   LDrawWriting writing;
   writing.certifyWinding = line.options.certifyWinding;
+  writing.plane = line.options.placement.plane;
+  writing.planeOffset = PlaneOffset(line.options.placement);
+  writing.shapesInOwnColour = FrameShapeCount(line.options.placement);
   ConversionOptions options = line.options;
   std::unique_ptr<PaletteCodeMemo> nearest;
   if (!line.options.paletteFile.empty()) {

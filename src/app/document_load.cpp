@@ -15,6 +15,7 @@
 #include "app/large_stack.h"
 #include "app/loss_report.h"
 #include "app/nesting_depth.h"
+#include "app/placement_stages.h"
 #include "app/xml_entities.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
@@ -23,6 +24,7 @@
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
 #include "output/written_mesh.h"
+#include "svg/declared_frame.h"
 
 namespace korvane {
 
@@ -157,6 +159,7 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
   }
   drawing.failureReason.clear();
   drawing.title = TitleText(*svg);
+  drawing.frameDeclared = ReadDeclaredFrame(*svg, drawing.declaredFrame);
   const bool anyShape = drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg)
                                                        : drawing.WalkGroup(*svg, threadCount);
   if (!anyShape) {
@@ -168,9 +171,9 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
   return true;
 }
 
-bool HasTriangles(const std::vector<Shape>& shapes) {
-  for (const Shape& shape : shapes)
-    if (!shape.triangles.empty()) return true;
+bool HasTriangles(const std::vector<Shape>& shapes, std::size_t firstDrawn) {
+  for (std::size_t index = firstDrawn; index < shapes.size(); ++index)
+    if (!shapes[index].triangles.empty()) return true;
   return false;
 }
 
@@ -204,8 +207,9 @@ std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText, uns
 
 // The lines for a drawing that lost shapes; the full reading also says what it drew only
 // approximately, and its elements read are counted by the reader (a shape element may give a
-// fill and a stroke).
-void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
+// fill and a stroke). The shapes before firstDrawn are the converter's own, not the drawing's.
+void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned threadCount,
+                  std::size_t firstDrawn) {
   if (drawing.readingOptions.fullSvg) {
     if (!drawing.rejections.empty())
       drawing.warnings.push_back(
@@ -216,9 +220,9 @@ void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned 
   }
   if (!drawing.rejections.empty()) {
     drawing.warnings.push_back(
-        DescribeSkippedElements(drawing.rejections, drawing.shapes.size(), true));
+        DescribeSkippedElements(drawing.rejections, drawing.shapes.size() - firstDrawn, true));
   }
-  if (!HasTriangles(drawing.shapes))
+  if (!HasTriangles(drawing.shapes, firstDrawn))
     drawing.warnings.push_back(
         DescribeEmptyMesh(ExplainEmptyMesh(documentText, threadCount), true));
 }
@@ -307,10 +311,13 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
   if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
+  DrawingFrame frame;
+  if (!PrepareFrame(*this, frame, failureReason)) return false;
   if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
   if (!TessellateAll(stages.threadCount)) return false;
+  if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;
   if (stages.removeHiddenAreas) CleanWrittenMesh(shapes, stages.threadCount);
-  ReportLosses(*this, documentText, stages.threadCount);
+  ReportLosses(*this, documentText, stages.threadCount, FrameShapeCount(placement));
   return true;
 }
 

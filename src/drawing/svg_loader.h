@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/mesh_placement.h"
 #include "drawing/point_types.h"
 #include "drawing/reading_options.h"
 #include "drawing/shape.h"
@@ -55,8 +56,15 @@ class SvgLoader : public VectorDrawing {
   // Which reader turns the document into shapes; set before Load.
   ReadingOptions readingOptions;
 
+  // Where the mesh goes in the model; set before Load. As drawn by default.
+  MeshPlacement placement;
+
   // The text of the drawing's own title element; empty without one.
   std::string title;
+
+  // The frame the root element declares (viewBox, else width and height), when it does.
+  bool frameDeclared = false;
+  DrawingFrame declaredFrame;
 
   // Why the last Load failed.
   std::string failureReason;

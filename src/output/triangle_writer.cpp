@@ -47,14 +47,34 @@ std::size_t FormatColour(std::int32_t colour, char* out) {
   return static_cast<std::size_t>(end - out);
 }
 
-std::size_t FormatVertex(const PointD& point, char* out) {
+// The coordinate a plane holds, as written, and which place it takes in a corner's text.
+struct WrittenPlane {
+  bool top = false;
+  char offset[kMaxNumberText + 1] = "0";
+};
+
+WrittenPlane PlaneOf(const LDrawWriting& writing) {
+  WrittenPlane plane;
+  plane.top = writing.plane == MeshPlane::kTop;
+  plane.offset[FormatNumber(writing.planeOffset, plane.offset)] = '\0';
+  return plane;
+}
+
+// On the top plane the second coordinate of a point runs toward -Z; 0 - y writes 0 as "0".
+std::size_t FormatVertex(const PointD& point, const WrittenPlane& plane, char* out) {
   std::size_t length = 0;
   out[length++] = ' ';
   length += FormatNumber(point.x, out + length);
   out[length++] = ' ';
+  if (plane.top) {
+    length += AppendText(out + length, plane.offset);
+    out[length++] = ' ';
+    length += FormatNumber(0.0 - point.y, out + length);
+    return length;
+  }
   length += FormatNumber(point.y, out + length);
-  length += AppendText(out + length, " 0");
-  return length;
+  out[length++] = ' ';
+  return length + AppendText(out + length, plane.offset);
 }
 
 bool WriteAll(int fileDescriptor, const char* data, std::size_t size) {
@@ -82,7 +102,7 @@ struct WrittenCorner {
 // the bits of its coordinates, since 0 and -0 compare equal but are written differently.
 class CornerTexts {
  public:
-  explicit CornerTexts(bool readsBack) : readsBack_(readsBack) {}
+  CornerTexts(bool readsBack, const WrittenPlane& plane) : readsBack_(readsBack), plane_(plane) {}
 
   const WrittenCorner& Find(const PointD& point) {
     std::uint64_t x, y;
@@ -94,11 +114,17 @@ class CornerTexts {
     entry.x = x;
     entry.y = y;
     WrittenCorner& corner = entry.corner;
-    corner.length = FormatVertex(point, corner.text);
+    corner.length = FormatVertex(point, plane_, corner.text);
     if (readsBack_) {
       const char* end = corner.text + corner.length;
       const char* next = std::from_chars(corner.text + 1, end, corner.value.x).ptr + 1;
-      std::from_chars(next, end, corner.value.y);
+      if (plane_.top) {
+        next = std::find(next, end, ' ') + 1;
+        std::from_chars(next, end, corner.value.y);
+        corner.value.y = 0.0 - corner.value.y;
+      } else {
+        std::from_chars(next, end, corner.value.y);
+      }
     }
     return corner;
   }
@@ -118,6 +144,7 @@ class CornerTexts {
   }
 
   bool readsBack_;
+  WrittenPlane plane_;
   Entry entries_[std::size_t{1} << kSlotBits];
 };
 
@@ -143,9 +170,10 @@ std::size_t FormatTriangleLine(std::int32_t colour, const PointD& a, const Point
                                const PointD& c, char* out) {
   std::size_t length = AppendText(out, "3 ");
   length += FormatColour(colour, out + length);
-  length += FormatVertex(a, out + length);
-  length += FormatVertex(b, out + length);
-  length += FormatVertex(c, out + length);
+  const WrittenPlane front;
+  length += FormatVertex(a, front, out + length);
+  length += FormatVertex(b, front, out + length);
+  length += FormatVertex(c, front, out + length);
   // LDraw files are CR LF on every platform; the bytes are written, not left to a text stream.
   return length + AppendText(out + length, "\r\n");
 }
@@ -197,10 +225,13 @@ std::vector<std::int32_t> WrittenColours(const SvgLoader& drawing, const LDrawWr
   colours.reserve(drawing.shapes.size());
   std::unordered_map<std::int32_t, std::int32_t> paletteCodes;
   if (writing.palette != nullptr) paletteCodes = ChoosePaletteCodes(drawing, *writing.palette);
-  for (const Shape& shape : drawing.shapes)
-    colours.push_back(writing.palette != nullptr && shape.triangles.size() >= 3
+  for (std::size_t index = 0; index < drawing.shapes.size(); ++index) {
+    const Shape& shape = drawing.shapes[index];
+    colours.push_back(writing.palette != nullptr && shape.triangles.size() >= 3 &&
+                              index >= writing.shapesInOwnColour
                           ? paletteCodes.at(shape.colour)
                           : shape.colour);
+  }
   return colours;
 }
 
@@ -334,6 +365,7 @@ bool WriteLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting
       !WriteAll(fileDescriptor, kCertificationLine, std::strlen(kCertificationLine)))
     return false;
   const std::vector<std::int32_t> colours = WrittenColours(drawing, writing);
+  const WrittenPlane plane = PlaneOf(writing);
   const std::vector<Piece> pieces = CutIntoPieces(drawing);
   const unsigned threads = MachineThreadCount();
   const std::size_t window =
@@ -347,7 +379,7 @@ bool WriteLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting
     const std::size_t count = std::min(window, pieces.size() - start);
     std::vector<std::unique_ptr<char[]>>& current = texts[set];
     ForEachChunk(count, threads, [&](std::size_t begin, std::size_t end) {
-      const auto corners = std::make_unique<CornerTexts>(writing.certifyWinding);
+      const auto corners = std::make_unique<CornerTexts>(writing.certifyWinding, plane);
       for (std::size_t k = begin; k < end; ++k) {
         if (!current[k]) current[k].reset(new char[kPieceTriangles * kMaxTriangleLine]);
         lengths[k] = FormatPiece(pieces[start + k], drawing, colours, writing.certifyWinding,

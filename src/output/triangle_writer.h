@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drawing/mesh_placement.h"
 #include "drawing/point_types.h"
 
 namespace korvane {
@@ -18,11 +19,18 @@ struct LDrawWriting {
   // Every shape in the numbered colour of this palette nearest to its own; null: the direct
   // colours as read.
   const LDrawPalette* palette = nullptr;
+  // The first shapes are the converter's own (a frame's fill) in a code given as it is to be
+  // written: no palette replaces it.
+  std::size_t shapesInOwnColour = 0;
   // The file opens with kCertificationLine and every triangle turns counter-clockwise as seen
   // from the front (from -Z looking toward +Z, -Y up), so clients may cull its back faces.
   bool certifyWinding = false;
   // Lines written first, as they are (a part's header). Empty: none.
   std::string header;
+  // The plane the triangles' two coordinates lie on (x and y, or x and -z on the top plane),
+  // and the value of the third coordinate.
+  MeshPlane plane = MeshPlane::kFront;
+  double planeOffset = 0;
 };
 
 constexpr char kCertificationLine[] = "0 BFC CERTIFY CCW\r\n";

@@ -81,17 +81,6 @@ TEST(MeshFaults, NoneInTheGoldenFiles) {
   }
 }
 
-const std::string kCorpusDirectory = KORVANE_SOURCE_DIR "/tests/corpus";
-
-std::vector<std::string> CorpusDrawings() {
-  std::vector<std::string> drawings;
-  for (const std::string& folder : ListDirectory(kCorpusDirectory))
-    for (const std::string& name : ListDirectory(kCorpusDirectory + "/" + folder))
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0)
-        drawings.push_back(kCorpusDirectory + "/" + folder + "/" + name);
-  return drawings;
-}
-
 // Both readings, plain and certified: the certified mesh must also face the front throughout.
 // Where the triangulation itself leaves two triangles of a shape overlapping by a sliver (a
 // stroke's outline folded on itself), a cut can meet the other triangle's corner again and

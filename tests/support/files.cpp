@@ -52,6 +52,16 @@ std::string FixturePath(const std::string& name) {
   return std::string(KORVANE_FIXTURE_DIR) + "/" + name;
 }
 
+std::vector<std::string> CorpusDrawings() {
+  const std::string corpus = KORVANE_SOURCE_DIR "/tests/corpus";
+  std::vector<std::string> drawings;
+  for (const std::string& folder : ListDirectory(corpus))
+    for (const std::string& name : ListDirectory(corpus + "/" + folder))
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0)
+        drawings.push_back(corpus + "/" + folder + "/" + name);
+  return drawings;
+}
+
 namespace {
 
 void RemoveTree(const std::string& path) {

@@ -13,6 +13,8 @@ bool FileExists(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);
 // A path below tests/fixtures.
 std::string FixturePath(const std::string& name);
+// Every drawing of tests/corpus, as paths, folder by folder.
+std::vector<std::string> CorpusDrawings();
 
 // A fresh directory, removed with everything in it when the object goes.
 class TemporaryDirectory {

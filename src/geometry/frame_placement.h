@@ -1,0 +1,41 @@
+// The drawing's frame put where a model wants it: scaled, centred, laid on a plane, moved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drawing/mesh_placement.h"
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+
+namespace korvane {
+
+// Drawing coordinates to the two coordinates of the plane the mesh is written on: x and y on
+// the front plane, x and -z on the top one. Either way the plane's own picture is the
+// drawing's (first coordinate right, second down the picture, seen from the viewing side),
+// so the mesh is cleaned and its winding judged in two coordinates as always.
+struct PlaneMap {
+  double scale = 1;
+  PointD shift;
+  // The coordinate the plane holds: z on the front plane, y on the top one.
+  double offset = 0;
+};
+
+// The coordinate the plane holds: --at's z on the front plane, its y on the top one.
+double PlaneOffset(const MeshPlacement& placement);
+
+// False, with a reason, when a frame to be sized has no width or height.
+bool MapFrame(const DrawingFrame& frame, const MeshPlacement& placement, PlaneMap& map,
+              std::string& reason);
+
+// Every triangle's corners mapped. False when one lands beyond a double's range.
+bool PlaceTriangles(std::vector<Shape>& shapes, const PlaneMap& map, unsigned threadCount);
+
+// The box around every outline's points; false when there is no point.
+bool OutlineBounds(const std::vector<Shape>& shapes, DrawingFrame& frame);
+
+// The frame as one rectangle in the colour, for hidden-area removal to cut what lies above it
+// out of. False when its corners have no fixed-point form.
+bool MakeFrameShape(const DrawingFrame& frame, std::int32_t colour, Shape& shape);
+
+}  // namespace korvane

@@ -1,0 +1,169 @@
+// Placing a mesh: the option values, the frame a drawing declares, and the frame's colour
+// filling exactly what no shape covers.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "drawing/svg_loader.h"
+#include "support/coverage_checker.h"
+#include "svg/declared_frame.h"
+
+namespace korvane {
+namespace {
+
+CommandLine Parse(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "Korvane");
+  arguments.push_back("drawing.svg");
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  return ParseCommandLine(static_cast<int>(pointers.size()), pointers.data());
+}
+
+TEST(PlacementOptions, GoodValuesAreReadAsGiven) {
+  const struct {
+    std::vector<std::string> arguments;
+    MeshPlacement expected;
+  } cases[] = {
+      {{"--size", "20"}, {20, 0}},
+      {{"--size=20x40"}, {20, 40}},
+      {{"--size", ".5x2e1"}, {0.5, 20}},
+      {{"--centre"}, {0, 0, true}},
+      {{"--plane", "xz"}, {0, 0, false, MeshPlane::kTop}},
+      {{"--plane=xy"}, {0, 0, false, MeshPlane::kFront}},
+      {{"--at", "1,-2.5,+3e2"}, {0, 0, false, MeshPlane::kFront, 1, -2.5, 300}},
+      {{"--frame-colour", "16"}, {0, 0, false, MeshPlane::kFront, 0, 0, 0, true, 16}},
+      {{"--frame-colour=2147483647"}, {0, 0, false, MeshPlane::kFront, 0, 0, 0, true, 2147483647}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const CommandLine line = Parse(c.arguments);
+    ASSERT_EQ(line.action, CommandLineAction::kConvert) << line.fault;
+    const MeshPlacement& placed = line.options.placement;
+    EXPECT_EQ(placed.width, c.expected.width);
+    EXPECT_EQ(placed.height, c.expected.height);
+    EXPECT_EQ(placed.centre, c.expected.centre);
+    EXPECT_EQ(placed.plane, c.expected.plane);
+    EXPECT_EQ(placed.atX, c.expected.atX);
+    EXPECT_EQ(placed.atY, c.expected.atY);
+    EXPECT_EQ(placed.atZ, c.expected.atZ);
+    EXPECT_EQ(placed.fillsFrame, c.expected.fillsFrame);
+    EXPECT_EQ(placed.frameColour, c.expected.frameColour);
+  }
+}
+
+TEST(PlacementOptions, MalformedValuesAreUsageErrorsNamingTheOption) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--size", "0"},
+      {"--size", "-20"},
+      {"--size", "20x"},
+      {"--size", "x20"},
+      {"--size", "20x40x60"},
+      {"--size", "20mm"},
+      {"--size", "inf"},
+      {"--size", "1e999"},
+      {"--size", "20X40"},
+      {"--size", "20 x 40"},
+      {"--size=", ""},
+      {"--plane", "yz"},
+      {"--plane", "XZ"},
+      {"--plane", ""},
+      {"--at", "1,2"},
+      {"--at", "1,2,3,4"},
+      {"--at", "1,,3"},
+      {"--at", "1, 2,3"},
+      {"--at", "1,2,nan"},
+      {"--at", "--1,2,3"},
+      {"--at", "1e999,0,0"},
+      {"--frame-colour", "-1"},
+      {"--frame-colour", "+16"},
+      {"--frame-colour", "0x10"},
+      {"--frame-colour", "16.0"},
+      {"--frame-colour", "2147483648"},
+      {"--frame-colour", ""},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    const std::string shown = arguments[0] + " '" + arguments[1] + "'";
+    SCOPED_TRACE(shown);
+    // "--size=" takes its value in the same argument.
+    const CommandLine line =
+        arguments[0].back() == '=' ? Parse({arguments[0] + arguments[1]}) : Parse(arguments);
+    ASSERT_EQ(line.action, CommandLineAction::kUsageError);
+    EXPECT_EQ(line.faultyArgument.substr(0, line.faultyArgument.find('=')),
+              arguments[0].substr(0, arguments[0].find('=')));
+    EXPECT_NE(line.fault.find("not '" + arguments[1] + "'"), std::string::npos) << line.fault;
+  }
+  // The value missing at the end of the line.
+  const char* const lastWithoutValue[] = {"Korvane", "drawing.svg", "--size"};
+  EXPECT_EQ(ParseCommandLine(3, lastWithoutValue).fault, "needs a value");
+}
+
+TEST(DeclaredFrame, IsTheViewBoxElseAnAbsoluteWidthAndHeight) {
+  const struct {
+    const char* attributes;
+    bool declared;
+    DrawingFrame frame;
+  } cases[] = {
+      {"viewBox='-5 10 40 20' width='10' height='10'", true, {-5, 10, 40, 20}},
+      {"viewBox='0,0,4,2'", true, {0, 0, 4, 2}},
+      {"width='30' height='15'", true, {0, 0, 30, 15}},
+      {"width='1in' height='2in'", true, {0, 0, 96, 192}},
+      {"viewBox='0 0 0 20' width='30' height='15'", true, {0, 0, 30, 15}},
+      {"viewBox='nonsense'", false, {}},
+      {"width='30'", false, {}},
+      {"width='100%' height='100%'", false, {}},
+      {"width='0' height='15'", false, {}},
+      {"", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    TiXmlDocument document;
+    document.Parse((std::string("<svg ") + c.attributes + "/>").c_str());
+    const TiXmlElement* svg = document.FirstChildElement("svg");
+    ASSERT_NE(svg, nullptr);
+    DrawingFrame frame;
+    ASSERT_EQ(ReadDeclaredFrame(*svg, frame), c.declared);
+    if (!c.declared) continue;
+    EXPECT_DOUBLE_EQ(frame.left, c.frame.left);
+    EXPECT_DOUBLE_EQ(frame.top, c.frame.top);
+    EXPECT_DOUBLE_EQ(frame.width, c.frame.width);
+    EXPECT_DOUBLE_EQ(frame.height, c.frame.height);
+  }
+}
+
+Shape Rectangle(double left, double top, double right, double bottom, std::int32_t colour) {
+  Shape shape;
+  shape.outline = {{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+  shape.colour = colour;
+  return shape;
+}
+
+// The frame's colour shows wherever the frame shows no shape, and nowhere else: not under a
+// shape, not outside the frame where a shape reaches beyond it. Both readings.
+TEST(FrameColour, ShowsExactlyWhereTheFrameShowsNoShape) {
+  const char* const drawing =
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20 10'>"
+      "<rect x='2' y='2' width='6' height='6' fill='#FF0000'/>"
+      "<rect x='5' y='5' width='6' height='4' fill='#00FF00'/>"
+      "<rect x='15' y='-3' width='8' height='5' fill='#0000FF'/></svg>";
+  const std::vector<Shape> original = {
+      Rectangle(0, 0, 20, 10, 16), Rectangle(2, 2, 8, 8, 0x2FF0000),
+      Rectangle(5, 5, 11, 9, 0x200FF00), Rectangle(15, -3, 23, 2, 0x20000FF)};
+  for (const bool fullSvg : {false, true}) {
+    SCOPED_TRACE(fullSvg ? "full reading" : "default reading");
+    SvgLoader loader;
+    loader.readingOptions.fullSvg = fullSvg;
+    loader.placement.fillsFrame = true;
+    loader.placement.frameColour = 16;
+    ASSERT_TRUE(loader.LoadFromText(drawing)) << loader.failureReason;
+    ASSERT_EQ(loader.shapes.size(), original.size());
+    EXPECT_EQ(loader.shapes[0].colour, 16);
+    EXPECT_TRUE(loader.warnings.empty());
+    EXPECT_TRUE(test::CoversVisibleAreas(original, loader.shapes, 20000));
+  }
+}
+
+}  // namespace
+}  // namespace korvane
