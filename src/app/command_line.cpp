@@ -91,6 +91,8 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       line.options.reading.fullSvg = true;
     } else if (argument == "--bfc") {
       line.options.certifyWinding = true;
+    } else if (argument == "--quads") {
+      line.options.quads = true;
     } else if (NamesOption(argument, "--tolerance")) {
       if (!TakeValue(argument, "--tolerance", index, argumentCount, arguments, value))
         return UsageError(argument, "needs a value");

@@ -29,6 +29,8 @@ struct ConversionOptions {
   std::string partLicence;
   // Size, plane, position and frame colour in the model; as drawn by default.
   MeshPlacement placement;
+  // Two triangles of one colour that make a convex quadrilateral written as one type-4 line.
+  bool quads = false;
 };
 
 enum class CommandLineAction { kConvert, kShowUsage, kShowHelp, kShowVersion, kUsageError };

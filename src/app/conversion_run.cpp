@@ -25,6 +25,7 @@
 #include "output/ldraw_palette.h"
 #include "output/palette_choice.h"
 #include "output/part_header.h"
+#include "output/quad_pairs.h"
 #include "output/triangle_writer.h"
 
 #ifndef KORVANE_VERSION
@@ -161,6 +162,7 @@ bool ConvertFile(const std::string& inputPath, const ConversionOptions& options,
     Diagnose(diagnostics, inputPath, drawing.failureReason);
     return false;
   }
+  if (writing.quads) PairTrianglesIntoQuads(drawing.shapes);
   LDrawWriting fileWriting = writing;
   if (options.part)
     fileWriting.header = FormatPartHeader(PartHeaderFor(inputPath, outputPath, options, drawing));
@@ -218,6 +220,7 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
   writing.plane = line.options.placement.plane;
   writing.planeOffset = PlaneOffset(line.options.placement);
   writing.shapesInOwnColour = FrameShapeCount(line.options.placement);
+  writing.quads = line.options.quads;
   ConversionOptions options = line.options;
   std::unique_ptr<PaletteCodeMemo> nearest;
   if (!line.options.paletteFile.empty()) {

@@ -26,6 +26,8 @@ constexpr char kHelpText[] =
     "                  root folder of the LDraw parts library, instead of a direct colour\n"
     "  --bfc           certified winding: the file begins with 0 BFC CERTIFY CCW and every\n"
     "                  triangle turns counter-clockwise seen from the front\n"
+    "  --quads         two triangles of one colour that make a convex quadrilateral as one\n"
+    "                  type-4 line\n"
     "  --part          an LDraw part: its header, certified winding, a .dat file unless -o\n"
     "  --title TEXT    the part's description (else the drawing's title, else its file name)\n"
     "  --author TEXT   the part's author line\n"
@@ -48,7 +50,7 @@ constexpr char kHelpText[] =
 // After a usage error, on standard error.
 constexpr char kShortUsageText[] =
     "Usage: Korvane [--full-svg] [--tolerance T] [--background C] [-o FILE] [--colours FILE] "
-    "[--bfc] "
+    "[--bfc] [--quads] "
     "<SVG file>...\n"
     "Try 'Korvane --help' for more information.\n";
 

@@ -21,6 +21,7 @@
 #include "output/file_replacement.h"
 #include "output/number_format.h"
 #include "output/palette_choice.h"
+#include "output/quad_pairs.h"
 
 namespace korvane {
 
@@ -248,9 +249,27 @@ LineStart StartOfLines(std::int32_t colour) {
   return start;
 }
 
+// The triangles (a, b, c) and (a, c, d) as one type-4 line's corners, where they make a convex
+// quadrilateral as written; in certified winding turned counter-clockwise from the front as a
+// whole. Returns 0, writing nothing, where they do not.
+std::size_t FormatQuadCorners(const PointD* corner, bool certifyWinding, CornerTexts& corners,
+                              char* out) {
+  // Copies: finding one corner may take the place where another was kept.
+  const WrittenCorner a = corners.Find(corner[0]);
+  const WrittenCorner b = corners.Find(corner[1]);
+  const WrittenCorner c = corners.Find(corner[2]);
+  const WrittenCorner d = corners.Find(corner[5]);
+  if (!IsConvexQuad(a.value, b.value, c.value, d.value)) return 0;
+  const bool reverse = certifyWinding && TurnsClockwiseAsWritten(a, b, c);
+  std::size_t used = AppendCorner(a, out);
+  used += AppendCorner(reverse ? d : b, out + used);
+  used += AppendCorner(c, out + used);
+  return used + AppendCorner(reverse ? b : d, out + used);
+}
+
 std::size_t FormatPiece(const Piece& piece, const SvgLoader& drawing,
                         const std::vector<std::int32_t>& colours, bool certifyWinding,
-                        CornerTexts& corners, char* out) {
+                        bool writeQuads, CornerTexts& corners, char* out) {
   std::size_t used = 0;
   for (std::size_t index = piece.firstShape; index <= piece.lastShape; ++index) {
     const std::vector<PointD>& points = drawing.shapes[index].triangles;
@@ -263,6 +282,16 @@ std::size_t FormatPiece(const Piece& piece, const SvgLoader& drawing,
       std::memcpy(out + used, start.text, start.length);
       used += start.length;
       const PointD* corner = &points[3 * t];
+      if (writeQuads && t + 1 < end && SharesDiagonal(corner, corner + 3)) {
+        if (const std::size_t quad =
+                FormatQuadCorners(corner, certifyWinding, corners, out + used)) {
+          out[used - start.length] = '4';
+          used += quad;
+          used += AppendText(out + used, "\r\n");
+          ++t;
+          continue;
+        }
+      }
       if (certifyWinding) {
         // Copies: finding one corner may take the place where another was kept.
         const WrittenCorner a = corners.Find(corner[0]);
@@ -379,11 +408,12 @@ bool WriteLines(int fileDescriptor, const SvgLoader& drawing, const LDrawWriting
     const std::size_t count = std::min(window, pieces.size() - start);
     std::vector<std::unique_ptr<char[]>>& current = texts[set];
     ForEachChunk(count, threads, [&](std::size_t begin, std::size_t end) {
-      const auto corners = std::make_unique<CornerTexts>(writing.certifyWinding, plane);
+      const auto corners =
+          std::make_unique<CornerTexts>(writing.certifyWinding || writing.quads, plane);
       for (std::size_t k = begin; k < end; ++k) {
         if (!current[k]) current[k].reset(new char[kPieceTriangles * kMaxTriangleLine]);
         lengths[k] = FormatPiece(pieces[start + k], drawing, colours, writing.certifyWinding,
-                                 *corners, current[k].get());
+                                 writing.quads, *corners, current[k].get());
       }
     });
     std::vector<iovec> blocks(count);

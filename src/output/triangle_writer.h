@@ -31,6 +31,9 @@ struct LDrawWriting {
   // and the value of the third coordinate.
   MeshPlane plane = MeshPlane::kFront;
   double planeOffset = 0;
+  // Two triangles of a shape that PairTrianglesIntoQuads put one after the other and that make
+  // a convex quadrilateral on the written numbers become one type-4 line.
+  bool quads = false;
 };
 
 constexpr char kCertificationLine[] = "0 BFC CERTIFY CCW\r\n";

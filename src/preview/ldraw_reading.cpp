@@ -9,8 +9,9 @@ namespace korvane {
 
 namespace {
 
-// "3", the colour, then x, y and z of each of the three corners.
+// "3" or "4", the colour, then x, y and z of each of the three or four corners.
 constexpr std::size_t kTriangleFields = 11;
+constexpr std::size_t kQuadFields = 14;
 
 // Decimal codes (16, -1) and the hexadecimal direct form (0x2FF8000), as files hold them.
 bool ParseColour(std::string_view text, std::int64_t& colour) {
@@ -30,32 +31,39 @@ LineKind Unreadable(std::string& reason, std::string text) {
 
 }  // namespace
 
-LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::string& reason) {
+LineKind ReadLDrawLine(std::string_view line, std::vector<PreviewTriangle>& triangles,
+                       std::string& reason) {
   const std::vector<std::string_view> fields = SplitFields(line);
   if (fields.empty() || fields[0] == "0") return LineKind::kSkipped;
-  if (fields[0] != "3") {
+  const bool quad = fields[0] == "4";
+  if (fields[0] != "3" && !quad) {
     if (fields[0].size() == 1 && fields[0] >= "1" && fields[0] <= "5")
       return Unreadable(reason, "line type " + std::string(fields[0]) +
-                                    " is not drawn; the preview draws triangles (type 3)");
+                                    " is not drawn; the preview draws triangles and "
+                                    "quadrilaterals (types 3 and 4)");
     return Unreadable(reason, "unknown line type " + QuotedField(fields[0]));
   }
-  if (fields.size() != kTriangleFields)
+  const std::size_t expected = quad ? kQuadFields : kTriangleFields;
+  if (fields.size() != expected)
     return Unreadable(reason,
-                      "a triangle line has 11 fields, this one " + std::to_string(fields.size()));
-  PreviewTriangle read;
-  if (!ParseColour(fields[1], read.colour))
+                      std::string(quad ? "a quadrilateral line has 14" : "a triangle line has 11") +
+                          " fields, this one " + std::to_string(fields.size()));
+  std::int64_t colour = 0;
+  if (!ParseColour(fields[1], colour))
     return Unreadable(reason, "unreadable colour " + QuotedField(fields[1]));
-  for (std::size_t field = 2; field < kTriangleFields; ++field) {
+  PointD corners[4];
+  for (std::size_t field = 2; field < expected; ++field) {
     double value = 0.0;
     if (!ParseCoordinate(fields[field], value))
       return Unreadable(reason, "unreadable coordinate " + QuotedField(fields[field]));
     // Fields run x, y, z per corner; z does not show from the front.
     const std::size_t corner = (field - 2) / 3;
     const std::size_t axis = (field - 2) % 3;
-    if (axis == 0) read.corners[corner].x = value;
-    if (axis == 1) read.corners[corner].y = value;
+    if (axis == 0) corners[corner].x = value;
+    if (axis == 1) corners[corner].y = value;
   }
-  triangle = read;
+  triangles.push_back(PreviewTriangle{{corners[0], corners[1], corners[2]}, colour});
+  if (quad) triangles.push_back(PreviewTriangle{{corners[2], corners[3], corners[0]}, colour});
   return LineKind::kTriangle;
 }
 
@@ -68,11 +76,9 @@ LDrawTriangles ReadLDrawTriangles(std::string_view text) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    PreviewTriangle triangle;
     std::string reason;
-    switch (ReadLDrawLine(line, triangle, reason)) {
+    switch (ReadLDrawLine(line, result.triangles, reason)) {
       case LineKind::kTriangle:
-        result.triangles.push_back(triangle);
         break;
       case LineKind::kUnreadable:
         result.unreadableLines.push_back({lineNumber, reason});

@@ -1,5 +1,6 @@
-// Reading the triangles of an LDraw file for the preview: type-3 lines are drawn, comment and
-// blank lines are skipped, and every other line is reported with its number.
+// Reading the triangles of an LDraw file for the preview: type-3 lines are drawn, type-4 lines
+// as the two triangles LDraw draws them as (corners 1-2-3 and 3-4-1), comment and blank lines
+// are skipped, and every other line is reported with its number.
 #pragma once
 
 #include <array>
@@ -28,8 +29,10 @@ struct LDrawTriangles {
 
 enum class LineKind { kSkipped, kTriangle, kUnreadable };
 
-// One line without its line end. A triangle goes to `triangle`, a problem to `reason`.
-LineKind ReadLDrawLine(std::string_view line, PreviewTriangle& triangle, std::string& reason);
+// One line without its line end. Its triangles (one, or two for a type-4 line) are appended to
+// `triangles`, a problem goes to `reason`.
+LineKind ReadLDrawLine(std::string_view line, std::vector<PreviewTriangle>& triangles,
+                       std::string& reason);
 
 // A whole file, with LF or CR LF line ends (and a UTF-8 byte order mark, which editors add).
 LDrawTriangles ReadLDrawTriangles(std::string_view text);

@@ -4,6 +4,8 @@
 // in both readings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,12 +83,34 @@ TEST(MeshFaults, NoneInTheGoldenFiles) {
   }
 }
 
-// Both readings, plain and certified: the certified mesh must also face the front throughout.
+int CountQuadLines(const std::string& text) {
+  int count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += line.rfind("4 ", 0) == 0;
+  return count;
+}
+
+// The certified mesh with --quads: a reader gets the same mesh in fewer lines, as many
+// triangles as without it (two for each type-4 line), no more faults, all facing the front.
+void ExpectTheSameMeshInQuads(std::vector<std::string> arguments, const MeshFaults& triangles,
+                              int& quads, FacingSide side = FacingSide::kFront) {
+  arguments.insert(arguments.begin(), "--quads");
+  const RunResult run = RunKorvane(arguments);
+  ASSERT_EQ(run.status, 0);
+  const MeshFaults faults = CheckMesh(run.standardOutput, side);
+  EXPECT_EQ(faults.triangles, triangles.triangles);
+  EXPECT_EQ(faults.degenerate + faults.turnedAway + faults.unreadable, 0) << faults.firstFault;
+  EXPECT_EQ(faults.junctions, triangles.junctions) << faults.firstFault;
+  quads += CountQuadLines(run.standardOutput);
+}
+
+// Both readings, plain and certified: the certified mesh must also face the front throughout,
+// and with --quads too.
 // Where the triangulation itself leaves two triangles of a shape overlapping by a sliver (a
 // stroke's outline folded on itself), a cut can meet the other triangle's corner again and
 // again: one T-junction in a thousand triangles is allowed for that, no degenerate triangle.
 TEST(MeshFaults, NoneInTheCorpusInEitherReading) {
-  int meshes = 0, junctions = 0;
+  int meshes = 0, junctions = 0, quads = 0, certifiedTriangles = 0;
   for (const std::string& drawing : CorpusDrawings()) {
     for (const bool full : {false, true}) {
       for (const bool certified : {false, true}) {
@@ -104,11 +128,43 @@ TEST(MeshFaults, NoneInTheCorpusInEitherReading) {
             << faults.firstFault;
         EXPECT_LE(faults.junctions, faults.triangles / 1000) << faults.firstFault;
         junctions += faults.junctions;
+        if (certified) {
+          ExpectTheSameMeshInQuads(arguments, faults, quads);
+          certifiedTriangles += faults.triangles;
+        }
       }
     }
   }
   EXPECT_GT(meshes, 80);
   EXPECT_LE(junctions, 20);
+  EXPECT_GT(quads, certifiedTriangles / 5);
+  std::printf("%d certified meshes: %d triangles, %d of them in %d type-4 lines with --quads\n",
+              meshes / 2, certifiedTriangles, 2 * quads, quads);
+}
+
+// A pattern on a tile's top in quadrilaterals: the type-4 lines face up, as the triangles do.
+TEST(MeshFaults, NoneInQuadsOnATopFace) {
+  for (const char* name : {"flag", "overlap", "ring"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> arguments = {
+        "--part",
+        "--plane",
+        "xz",
+        "--size",
+        "160",
+        "--centre",
+        "-o",
+        "-",
+        "--frame-colour",
+        "16",
+        KORVANE_SOURCE_DIR "/examples/" + std::string(name) + ".svg"};
+    const RunResult triangles = RunKorvane(arguments);
+    ASSERT_EQ(triangles.status, 0);
+    int quads = 0;
+    ExpectTheSameMeshInQuads(arguments, CheckMesh(triangles.standardOutput, FacingSide::kTop),
+                             quads, FacingSide::kTop);
+    EXPECT_GT(quads, 0);
+  }
 }
 
 }  // namespace

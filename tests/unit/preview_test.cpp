@@ -44,30 +44,46 @@ TEST(ReadLDrawLine, ReadsTrianglesSkipsCommentsAndExplainsTheRest) {
       {"3 16 0 0 0 nan 0 0 10 5.5 0", LineKind::kUnreadable, 0, "unreadable coordinate 'nan'"},
       {"3 16 0 0 0 10 0 0 10 1e999 0", LineKind::kUnreadable, 0, "unreadable coordinate"},
       {"2 24 0 0 0 10 0 0", LineKind::kUnreadable, 0, "line type 2 is not drawn"},
-      {"4 16 0 0 0 10 0 0 10 10 0 0 10 0", LineKind::kUnreadable, 0, "line type 4 is not drawn"},
+      {"4 16 0 0 0 10 0 0 10 10 0 0 10 0", LineKind::kTriangle, 16, ""},
+      {"4 16 0 0 0 10 0 0 10 10 0", LineKind::kUnreadable, 0, "a quadrilateral line has 14 fields"},
+      {"5 24 0 0 0 10 0 0 0 1 0 1 1 0", LineKind::kUnreadable, 0, "line type 5 is not drawn"},
       {"triangle 16 0 0 0", LineKind::kUnreadable, 0, "unknown line type 'triangle'"},
       {"33 16 0 0 0 10 0 0 10 5.5 0", LineKind::kUnreadable, 0, "unknown line type '33'"},
   };
   for (const LineCase& test : cases) {
-    PreviewTriangle triangle;
+    std::vector<PreviewTriangle> triangles;
     std::string reason;
-    EXPECT_EQ(ReadLDrawLine(test.line, triangle, reason), test.kind) << test.line;
+    EXPECT_EQ(ReadLDrawLine(test.line, triangles, reason), test.kind) << test.line;
     if (test.kind == LineKind::kTriangle) {
-      EXPECT_EQ(triangle.colour, test.colour) << test.line;
+      ASSERT_FALSE(triangles.empty()) << test.line;
+      EXPECT_EQ(triangles[0].colour, test.colour) << test.line;
+    } else {
+      EXPECT_TRUE(triangles.empty()) << test.line;
     }
     EXPECT_EQ(reason.rfind(test.reasonStart, 0), 0u) << test.line << " gave " << reason;
   }
 }
 
 TEST(ReadLDrawLine, TakesXAndYOfEachCornerInTheWritersNumberForms) {
-  PreviewTriangle triangle;
+  std::vector<PreviewTriangle> triangles;
   std::string reason;
-  ASSERT_EQ(ReadLDrawLine("3 0x2000000 1.23457e+006 3e-005 7 -0.28999 2 8 12345.7 -4 9", triangle,
+  ASSERT_EQ(ReadLDrawLine("3 0x2000000 1.23457e+006 3e-005 7 -0.28999 2 8 12345.7 -4 9", triangles,
                           reason),
             LineKind::kTriangle);
-  EXPECT_EQ(triangle.corners[0], (PointD{1.23457e6, 3e-5}));
-  EXPECT_EQ(triangle.corners[1], (PointD{-0.28999, 2}));
-  EXPECT_EQ(triangle.corners[2], (PointD{12345.7, -4}));
+  ASSERT_EQ(triangles.size(), 1u);
+  EXPECT_EQ(triangles[0].corners[0], (PointD{1.23457e6, 3e-5}));
+  EXPECT_EQ(triangles[0].corners[1], (PointD{-0.28999, 2}));
+  EXPECT_EQ(triangles[0].corners[2], (PointD{12345.7, -4}));
+}
+
+TEST(ReadLDrawLine, DrawsAQuadrilateralAsTheTwoTrianglesLDrawDrawsItAs) {
+  std::vector<PreviewTriangle> triangles;
+  std::string reason;
+  ASSERT_EQ(ReadLDrawLine("4 4 0 0 0 0 1 0 1 1 0 1 0 0", triangles, reason), LineKind::kTriangle);
+  ASSERT_EQ(triangles.size(), 2u);
+  EXPECT_EQ(triangles[0].corners, (std::array<PointD, 3>{{{0, 0}, {0, 1}, {1, 1}}}));
+  EXPECT_EQ(triangles[1].corners, (std::array<PointD, 3>{{{1, 1}, {1, 0}, {0, 0}}}));
+  EXPECT_EQ(triangles[1].colour, 4);
 }
 
 TEST(ReadLDrawTriangles, NumbersLinesAcrossMixedLineEnds) {

@@ -21,6 +21,7 @@
 #include "preview/ldraw_reading.h"
 #include "support/files.h"
 #include "support/random_drawing.h"
+#include "support/written_bytes.h"
 
 namespace korvane {
 namespace {
@@ -139,13 +140,7 @@ SvgLoader DrawingWithPoints(std::size_t pointCount) {
   return drawing;
 }
 
-std::string WrittenBytes(const SvgLoader& drawing) {
-  test::TemporaryDirectory directory;
-  const std::string path = directory.path() + "/out.ldr";
-  std::string reason;
-  EXPECT_TRUE(WriteTriangles(path, drawing, reason)) << reason;
-  return test::ReadFile(path);
-}
+using test::WrittenBytes;
 
 TEST(WriteTriangles, WritesOnlyWholeTrianglesEndingEveryLineWithCrLf) {
   const std::string one = "3 0x2000001 0 0 0 1 0 0 2 0 0\r\n";
@@ -165,14 +160,6 @@ TEST(WriteTriangles, FollowsPainterOrderAcrossShapes) {
   drawing.shapes[1].triangles.clear();
   EXPECT_EQ(WrittenBytes(drawing),
             "3 0x2000002 0 0 0 1 0 0 0 1 0\r\n3 0x2000003 0 0 0 1 0 0 0 1 0\r\n");
-}
-
-std::string WrittenBytes(const SvgLoader& drawing, const LDrawWriting& writing) {
-  test::TemporaryDirectory directory;
-  const std::string path = directory.path() + "/out.ldr";
-  std::string reason;
-  EXPECT_TRUE(WriteTriangles(path, drawing, reason, writing)) << reason;
-  return test::ReadFile(path);
 }
 
 // Twice the signed area in x and y: negative for a triangle that turns counter-clockwise as
