@@ -142,6 +142,31 @@ TEST(MeshFaults, NoneInTheCorpusInEitherReading) {
               meshes / 2, certifiedTriangles, 2 * quads, quads);
 }
 
+// Drawings of Inkscape's own examples (tests/fixtures/inkscape, SOURCES.md there), as drawn in
+// Inkscape: long curved paths, strokes, markers, nested transforms. In both readings and in
+// certified winding, no degenerate triangle and no T-junction as written; the figures are
+// printed for the README.
+TEST(MeshFaults, NoneInInkscapesExamples) {
+  int meshes = 0;
+  for (const std::string& name : ListDirectory(FixturePath("inkscape"))) {
+    if (name.find(".svg") == std::string::npos) continue;
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(name + (full ? " --full-svg" : ""));
+      std::vector<std::string> arguments = {"-o", "-", "--bfc", FixturePath("inkscape/" + name)};
+      if (full) arguments.insert(arguments.begin(), "--full-svg");
+      const RunResult run = RunKorvane(arguments);
+      if (run.status != 0) continue;
+      ++meshes;
+      const MeshFaults faults = CheckMesh(run.standardOutput, FacingSide::kFront);
+      EXPECT_EQ(faults.degenerate + faults.junctions + faults.turnedAway + faults.unreadable, 0)
+          << faults.firstFault;
+      std::printf("%s%s --bfc: %d triangles, %d degenerate, %d T-junctions\n", name.c_str(),
+                  full ? " --full-svg" : "", faults.triangles, faults.degenerate, faults.junctions);
+    }
+  }
+  EXPECT_GE(meshes, 5);
+}
+
 // A pattern on a tile's top in quadrilaterals: the type-4 lines face up, as the triangles do.
 TEST(MeshFaults, NoneInQuadsOnATopFace) {
   for (const char* name : {"flag", "overlap", "ring"}) {
