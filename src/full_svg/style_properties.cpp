@@ -311,6 +311,9 @@ constexpr PropertyRow kRows[] = {
     {"text-decoration", P::kTextDecoration, false, "none", kNone, ReadTextDecoration,
      CopyTextDecoration},
     {"line-height", P::kLineHeight, true, "normal", kNone, ReadLineHeight, CopyLineHeight},
+    {"shape-inside", P::kShapeInside, false, "auto", kNone, ReadShapeInside, CopyShapeInside},
+    {"shape-padding", P::kShapePadding, false, "0", kNone, ReadShapePadding, CopyShapePadding},
+    {"inline-size", P::kInlineSize, false, "auto", kNone, ReadInlineSize, CopyInlineSize},
 };
 
 constexpr bool RowsFollowTheEnum() {

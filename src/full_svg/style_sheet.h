@@ -65,9 +65,12 @@ enum class StyleProperty {
   kBaselineShift,
   kTextDecoration,
   kLineHeight,
+  kShapeInside,
+  kShapePadding,
+  kInlineSize,
 };
 constexpr std::size_t kStylePropertyCount =
-    static_cast<std::size_t>(StyleProperty::kLineHeight) + 1;
+    static_cast<std::size_t>(StyleProperty::kInlineSize) + 1;
 
 // The property of a name in lower case, as presentation attributes and (lowered) style
 // declarations write it.

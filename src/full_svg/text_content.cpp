@@ -128,15 +128,20 @@ bool ReadTextPath(const TiXmlElement& textPath, const ElementIndex& index,
   return true;
 }
 
+// What a collector reads: a text's tspans, a flowRoot's paragraphs, or a text that wraps
+// (SVG 2), whose lines are broken by the layout rather than placed by x and y.
+enum class ContentKind { kText, kFlowRoot, kWrapped };
+
 class Collector {
  public:
   Collector(const StyleResolver& styles, const ElementIndex& index, const ViewportSize& viewport,
-            double tolerance, bool flowed)
+            double tolerance, ContentKind kind)
       : styles_(styles),
         index_(index),
         viewport_(viewport),
         tolerance_(tolerance),
-        flowed_(flowed) {}
+        flowed_(kind == ContentKind::kFlowRoot),
+        wrapped_(kind == ContentKind::kWrapped) {}
 
   CollectedText Collect(const TiXmlElement& text, const ComputedStyle& style);
 
@@ -144,6 +149,7 @@ class Collector {
   void AddSource(const TiXmlElement& element, const ComputedStyle& style, double parentShift,
                  bool preserve);
   void AddCharacters(const std::string& text, bool preserve);
+  void StartParagraph();
   void ApplyPositions();
 
   const StyleResolver& styles_;
@@ -151,6 +157,7 @@ class Collector {
   const ViewportSize& viewport_;
   double tolerance_;
   bool flowed_;  // a flowRoot's content: flowPara, flowSpan and flowDiv instead of tspans
+  bool wrapped_;
   CollectedText result_;
   int currentPath_ = -1;
   std::size_t currentSource_ = 0;
@@ -169,6 +176,17 @@ bool PreservesSpace(const TiXmlElement& element, const ComputedStyle& style, boo
   return inherited;
 }
 
+// Line feeds end a paragraph of wrapped text where white-space keeps them.
+bool FeedsBreakLines(const ComputedStyle& style) {
+  const WhiteSpace space = style.text.whiteSpace;
+  return style.text.whiteSpaceSet && space != WhiteSpace::kNormal && space != WhiteSpace::kNoWrap;
+}
+
+void Collector::StartParagraph() {
+  result_.paragraphs.push_back(result_.content.characters.size());
+  afterSpace_ = true;
+}
+
 // As xml:space="default" asks (and white-space: normal, which turns line feeds into spaces
 // rather than removing them): tabs become spaces, runs of spaces one space; preserve keeps
 // every space and turns line feeds and tabs into spaces.
@@ -176,6 +194,10 @@ void Collector::AddCharacters(const std::string& text, bool preserve) {
   const TextSource& source = result_.sources[currentSource_];
   const bool feedsAreSpaces = source.style.text.whiteSpaceSet;
   for (char32_t code : DecodeUtf8(text)) {
+    if (wrapped_ && (code == U'\n' || code == U'\r') && FeedsBreakLines(source.style)) {
+      if (code == U'\n') StartParagraph();
+      continue;
+    }
     if (code == U'\n' || code == U'\r') {
       if (!preserve && !feedsAreSpaces) continue;
       code = U' ';
@@ -249,10 +271,12 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
         currentPath_ = static_cast<int>(result_.content.paths.size());
         result_.content.paths.push_back(std::move(shape));
       }
-      if (flowed_ && name == "flowPara") {
-        result_.paragraphs.push_back(result_.content.characters.size());
-        afterSpace_ = true;
-      }
+      // Inkscape's lines of SVG 1.1 text are paragraphs when the text wraps.
+      const char* role = inner->Attribute("sodipodi:role");
+      if ((flowed_ && name == "flowPara") ||
+          (wrapped_ && role != nullptr && std::strcmp(role, "line") == 0 &&
+           !result_.content.characters.empty()))
+        StartParagraph();
       ++depth_;
       AddSource(*inner, innerStyle, source.baselineShift, preserve);
       --depth_;
@@ -288,8 +312,12 @@ void Collector::ApplyPositions() {
              adjust != nullptr && std::strcmp(adjust, "spacingAndGlyphs") == 0});
       }
     }
-    give("x", LengthAxis::kWidth, &TextCharacter::x);
-    give("y", LengthAxis::kHeight, &TextCharacter::y);
+    // The lines of wrapped text are placed by the layout: the positions Inkscape writes for
+    // them are for renderers that do not wrap.
+    if (!wrapped_) {
+      give("x", LengthAxis::kWidth, &TextCharacter::x);
+      give("y", LengthAxis::kHeight, &TextCharacter::y);
+    }
     give("dx", LengthAxis::kWidth, &TextCharacter::dx);
     give("dy", LengthAxis::kHeight, &TextCharacter::dy);
     // The last rotation goes on for the rest of the element's characters.
@@ -302,6 +330,7 @@ void Collector::ApplyPositions() {
 }
 
 CollectedText Collector::Collect(const TiXmlElement& text, const ComputedStyle& style) {
+  if (wrapped_) StartParagraph();
   AddSource(text, style, 0, false);
   // A trailing collapsible space is removed with the leading ones.
   auto& characters = result_.content.characters;
@@ -358,13 +387,19 @@ std::u32string DecodeUtf8(const std::string& text) {
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
                                  const ViewportSize& viewport, double tolerance) {
-  return Collector(styles, index, viewport, tolerance, false).Collect(text, style);
+  return Collector(styles, index, viewport, tolerance, ContentKind::kText).Collect(text, style);
+}
+
+CollectedText CollectWrappedContent(const TiXmlElement& text, const ComputedStyle& style,
+                                    const StyleResolver& styles, const ElementIndex& index,
+                                    const ViewportSize& viewport, double tolerance) {
+  return Collector(styles, index, viewport, tolerance, ContentKind::kWrapped).Collect(text, style);
 }
 
 CollectedText CollectFlowedContent(const TiXmlElement& flowRoot, const ComputedStyle& style,
                                    const StyleResolver& styles, const ElementIndex& index,
                                    const ViewportSize& viewport) {
-  return Collector(styles, index, viewport, 0, true).Collect(flowRoot, style);
+  return Collector(styles, index, viewport, 0, ContentKind::kFlowRoot).Collect(flowRoot, style);
 }
 
 }  // namespace korvane

@@ -33,7 +33,7 @@ struct CollectedText {
   TextContent content;
   // Elements inside the text that draw nothing, by why.
   std::map<std::string, int> skipped;
-  // Flowed text: where each paragraph (flowPara) begins.
+  // Flowed text: where each paragraph (flowPara, a line of wrapped text) begins.
   std::vector<std::size_t> paragraphs;
 };
 
@@ -42,6 +42,13 @@ struct CollectedText {
 CollectedText CollectTextContent(const TiXmlElement& text, const ComputedStyle& style,
                                  const StyleResolver& styles, const ElementIndex& index,
                                  const ViewportSize& viewport, double tolerance);
+
+// The content of SVG 2 text that wraps (shape-inside, inline-size): as CollectTextContent, but
+// without the x and y of its elements, each line feed that white-space keeps and each of
+// Inkscape's line tspans (sodipodi:role="line") starting a paragraph.
+CollectedText CollectWrappedContent(const TiXmlElement& text, const ComputedStyle& style,
+                                    const StyleResolver& styles, const ElementIndex& index,
+                                    const ViewportSize& viewport, double tolerance);
 
 // The paragraphs of a flowRoot (flowPara, with flowSpan and flowDiv inside), not yet placed.
 CollectedText CollectFlowedContent(const TiXmlElement& flowRoot, const ComputedStyle& style,

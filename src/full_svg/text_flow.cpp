@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "full_svg/element_index.h"
+#include "full_svg/svg_values.h"
 #include "full_svg/text_layout.h"
 #include "full_svg/transform_list.h"
 #include "full_svg/walk_support.h"
@@ -61,16 +63,29 @@ double LineHeight(const TextSource& source) {
   return text.lineHeightIsFactor ? text.lineHeight * source.style.fontSize : text.lineHeight;
 }
 
-// The first baseline of a line whose box starts at top: half the leading above the font's
-// ascent, as CSS sets a line.
+// The first baseline of a line whose box starts at top: half the leading above the ascent of
+// the font's em box, as Inkscape sets a line (its ascender and descender scaled to one em).
 double FirstBaseline(const TextSource& source, FontLibrary& fonts, double top) {
   const double height = LineHeight(source);
   FontChoice* choice = fonts.Choose(source.style.text.font);
   FontFace* face = choice != nullptr ? choice->Primary() : nullptr;
+  const double size = source.style.fontSize;
   if (face == nullptr) return top + height;
-  const double scale = source.style.fontSize / face->UnitsPerEm();
-  const double ascent = face->Ascender() * scale, descent = -face->Descender() * scale;
-  return top + (height - ascent - descent) / 2 + ascent;
+  return top + (height - size) / 2 + face->EmBoxAscender() * size / face->UnitsPerEm();
+}
+
+bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, FlowRegion& region);
+
+// The first length of an x or y list, zero when there is none.
+double FirstLength(const char* list, LengthAxis axis, const ViewportSize& viewport) {
+  if (list == nullptr) return 0;
+  std::string text(list);
+  const std::size_t start = text.find_first_not_of(" \t\n\r,");
+  if (start == std::string::npos) return 0;
+  const std::size_t end = text.find_first_of(" \t\n\r,", start);
+  double value = 0;
+  if (!ParseLength(text.substr(start, end - start).c_str(), axis, viewport, value)) return 0;
+  return value;
 }
 
 }  // namespace
@@ -81,12 +96,48 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport,
   if (regions == nullptr) return false;
   const TiXmlElement* rect = regions->FirstChildElement("rect");
   if (rect == nullptr) return false;
-  region.x = LengthOr(*rect, "x", LengthAxis::kWidth, viewport, 0);
-  region.y = LengthOr(*rect, "y", LengthAxis::kHeight, viewport, 0);
-  region.width = LengthOr(*rect, "width", LengthAxis::kWidth, viewport, 0);
-  region.height = LengthOr(*rect, "height", LengthAxis::kHeight, viewport, 0);
+  return ReadFlowRectangle(*rect, viewport, region);
+}
+
+bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
+                    const ViewportSize& viewport, FlowRegion& region, bool& unreadShape) {
+  unreadShape = false;
+  if (style.text.writingMode != WritingMode::kHorizontal) return false;
+  if (!style.text.shapeInside.empty()) {
+    const TiXmlElement* shape = index.Find(style.text.shapeInside.front());
+    if (shape != nullptr && shape->ValueStr() == "rect" &&
+        ReadFlowRectangle(*shape, viewport, region)) {
+      const double padding =
+          std::min(style.text.shapePadding, std::min(region.width, region.height) / 2);
+      region.x += padding;
+      region.y += padding;
+      region.width -= 2 * padding;
+      region.height -= 2 * padding;
+      return region.width > 0 && region.height > 0;
+    }
+    unreadShape = true;
+  }
+  if (!(style.text.inlineSize > 0)) return false;
+  const double x = FirstLength(text.Attribute("x"), LengthAxis::kWidth, viewport);
+  region.width = style.text.inlineSize;
+  region.x = style.text.anchor == TextAnchor::kMiddle ? x - region.width / 2
+             : style.text.anchor == TextAnchor::kEnd  ? x - region.width
+                                                      : x;
+  region.firstBaseline = FirstLength(text.Attribute("y"), LengthAxis::kHeight, viewport);
+  region.y = *region.firstBaseline;
+  region.height = std::numeric_limits<double>::infinity();
+  return true;
+}
+
+namespace {
+
+bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, FlowRegion& region) {
+  region.x = LengthOr(rect, "x", LengthAxis::kWidth, viewport, 0);
+  region.y = LengthOr(rect, "y", LengthAxis::kHeight, viewport, 0);
+  region.width = LengthOr(rect, "width", LengthAxis::kWidth, viewport, 0);
+  region.height = LengthOr(rect, "height", LengthAxis::kHeight, viewport, 0);
   // A moved rectangle moves its lines; other transforms of it are not followed.
-  if (const char* text = rect->Attribute("transform")) {
+  if (const char* text = rect.Attribute("transform")) {
     Affine transform;
     if (ParseTransform(text, transform) && transform.a == 1 && transform.b == 0 &&
         transform.c == 0 && transform.d == 1) {
@@ -97,11 +148,14 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport,
   return region.width > 0 && region.height > 0;
 }
 
+}  // namespace
+
 void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text) {
   auto& characters = text.content.characters;
   double top = region.y;
   const double bottom = region.y + region.height;
   bool full = false;
+  std::optional<double> baseline;  // of the line before
   for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
     const std::size_t begin = text.paragraphs[p];
     const std::size_t end =
@@ -136,7 +190,11 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
       first.x = anchor == TextAnchor::kMiddle ? region.x + region.width / 2
                 : anchor == TextAnchor::kEnd  ? region.x + region.width
                                               : region.x;
-      first.y = FirstBaseline(source, fonts, top);
+      if (!region.firstBaseline)
+        first.y = FirstBaseline(source, fonts, top);
+      else
+        first.y = baseline ? *baseline + height : *region.firstBaseline;
+      baseline = first.y;
       top += height;
       if (lineEnd < end && characters[lineEnd].code == U' ') {
         characters[lineEnd].code = kZeroWidthSpace;

@@ -1,7 +1,9 @@
-// Inkscape's flowed text (flowRoot): the paragraphs of flowPara elements broken into lines
-// that fit the width of the flowRegion's rectangle, one line under the other from its top,
-// as long as they fit its height.
+// Flowed text: Inkscape's flowRoot (the paragraphs of flowPara elements) and SVG 2 text with
+// shape-inside or inline-size, broken into lines that fit the width of a rectangle, one line
+// under the other from its top, as long as they fit its height.
 #pragma once
+
+#include <optional>
 
 #include "full_svg/style.h"
 #include "full_svg/text_content.h"
@@ -11,13 +13,23 @@ class TiXmlElement;
 
 namespace korvane {
 
+class ElementIndex;
+
 struct FlowRegion {
   double x = 0, y = 0, width = 0, height = 0;
+  // inline-size: the first line stands on the text's own baseline rather than below the top.
+  std::optional<double> firstBaseline;
 };
 
 // The rectangle of the flowRegion, in the flowRoot's user space; false when it has none that
 // can be read (a region of other shapes is not flowed into).
 bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport, FlowRegion& region);
+
+// What SVG 2 text wraps into: the rectangle its shape-inside names (less its shape-padding),
+// else a band inline-size wide at its x and y, placed by its text-anchor. False for text that
+// does not wrap; `unreadShape` says a shape-inside named something other than a rectangle.
+bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
+                    const ViewportSize& viewport, FlowRegion& region, bool& unreadShape);
 
 // Gives the first character of every line its position: lines broken at spaces (inside a
 // word only where the word alone is wider than the region), anchored as text-anchor asks;

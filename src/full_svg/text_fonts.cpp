@@ -114,6 +114,14 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& file, int index) 
     strikeoutThickness_ = os2->yStrikeoutSize;
     if (os2->version >= 2) xHeight_ = os2->sxHeight;
   }
+  double typoAscender = ascender_, typoDescender = descender_;
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0) {
+    typoAscender = os2->sTypoAscender;
+    typoDescender = os2->sTypoDescender;
+  }
+  emBoxAscender_ = typoAscender - typoDescender > 0
+                       ? typoAscender / (typoAscender - typoDescender) * unitsPerEm_
+                       : 0.8 * unitsPerEm_;
   if (underlineThickness_ <= 0) underlineThickness_ = unitsPerEm_ / 20;
   if (strikeoutThickness_ <= 0) strikeoutThickness_ = underlineThickness_;
   if (strikeoutPosition_ <= 0) strikeoutPosition_ = ascender_ / 3;

@@ -53,6 +53,9 @@ class FontFace {
   double StrikeoutPosition() const { return strikeoutPosition_; }
   double StrikeoutThickness() const { return strikeoutThickness_; }
   double XHeight() const { return xHeight_; }
+  // The ascender of the font's em box: its typographic ascender (OS/2) scaled so that
+  // ascender and descender span one em, as Inkscape places the lines of flowed text.
+  double EmBoxAscender() const { return emBoxAscender_; }
   // Scaled to font units.
   hb_font_t* Shaper() const { return shaper_; }
 
@@ -69,6 +72,7 @@ class FontFace {
   double underlinePosition_ = 0, underlineThickness_ = 0;
   double strikeoutPosition_ = 0, strikeoutThickness_ = 0;
   double xHeight_ = 0;
+  double emBoxAscender_ = 0;
   std::unordered_map<std::uint64_t, SubpathList> outlines_;
 };
 

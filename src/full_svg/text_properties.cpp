@@ -1,6 +1,7 @@
 #include "full_svg/text_properties.h"
 
 #include "full_svg/style_text.h"
+#include "full_svg/style_values.h"
 #include "full_svg/text_style.h"
 
 namespace korvane {
@@ -170,6 +171,40 @@ bool ReadLineHeight(std::string_view value, const PropertyContext&, ComputedStyl
 void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to) {
   to.text.lineHeight = from.text.lineHeight;
   to.text.lineHeightIsFactor = from.text.lineHeightIsFactor;
+}
+
+bool ReadShapeInside(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseShapeInside(value, style.text.shapeInside);
+}
+void CopyShapeInside(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.shapeInside = from.text.shapeInside;
+}
+
+bool ReadShapePadding(std::string_view value, const PropertyContext& context,
+                      ComputedStyle& style) {
+  double padding = 0;
+  if (!ParseLength(value, context.percentageBase, context.fontSize, padding) || padding < 0)
+    return false;
+  style.text.shapePadding = padding;
+  return true;
+}
+void CopyShapePadding(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.shapePadding = from.text.shapePadding;
+}
+
+// auto (no wrapping) is kept as zero.
+bool ReadInlineSize(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  if (EqualsIgnoringCase(value, "auto")) {
+    style.text.inlineSize = 0;
+    return true;
+  }
+  double size = 0;
+  if (!ParseLength(value, context.percentageBase, context.fontSize, size) || size < 0) return false;
+  style.text.inlineSize = size;
+  return true;
+}
+void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.inlineSize = from.text.inlineSize;
 }
 
 }  // namespace korvane

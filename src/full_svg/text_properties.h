@@ -53,5 +53,11 @@ bool ReadTextDecoration(std::string_view value, const PropertyContext& context,
 void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to);
 bool ReadLineHeight(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to);
+bool ReadShapeInside(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyShapeInside(const ComputedStyle& from, ComputedStyle& to);
+bool ReadShapePadding(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyShapePadding(const ComputedStyle& from, ComputedStyle& to);
+bool ReadInlineSize(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to);
 
 }  // namespace korvane

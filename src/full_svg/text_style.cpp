@@ -312,4 +312,28 @@ bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style) 
   return true;
 }
 
+bool ParseShapeInside(std::string_view value, std::vector<std::string>& ids) {
+  value = TrimCssSpaces(value);
+  if (EqualsIgnoringCase(value, "auto") || EqualsIgnoringCase(value, "none")) {
+    ids.clear();
+    return true;
+  }
+  std::vector<std::string> read;
+  while (!value.empty()) {
+    if (value.size() < 4 || !EqualsIgnoringCase(value.substr(0, 4), "url(")) return false;
+    const std::size_t close = value.find(')');
+    if (close == std::string_view::npos) return false;
+    std::string_view inside = TrimCssSpaces(value.substr(4, close - 4));
+    if (inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
+        inside.back() == inside.front())
+      inside = inside.substr(1, inside.size() - 2);
+    if (inside.size() < 2 || inside.front() != '#') return false;
+    read.emplace_back(inside.substr(1));
+    value = TrimCssSpaces(value.substr(close + 1));
+  }
+  if (read.empty()) return false;
+  ids = std::move(read);
+  return true;
+}
+
 }  // namespace korvane

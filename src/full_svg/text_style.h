@@ -42,6 +42,11 @@ struct TextStyle {
   Baseline alignmentBaseline = Baseline::kAuto;
   double baselineShift = 0;  // user units, upwards, added to the parent's
   Decoration decoration;
+  // SVG 2 flowed text as Inkscape 1.x writes it: the ids of the shapes the lines fill (empty
+  // for auto), the padding inside them, and the width lines wrap at (0 for auto).
+  std::vector<std::string> shapeInside;
+  double shapePadding = 0;
+  double inlineSize = 0;
 };
 
 // font-family: a comma-separated list of names, quoted or not.
@@ -66,5 +71,8 @@ bool ParseTextDecoration(std::string_view value, Decoration& decoration);
 // line-height: normal (taken as 1.25, as Inkscape sets it), a number or percentage of the
 // font size, or a length.
 bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style);
+// shape-inside: auto, none, or url(#id) references (Inkscape writes several for text that
+// runs on from one shape into the next); the ids in order.
+bool ParseShapeInside(std::string_view value, std::vector<std::string>& ids);
 
 }  // namespace korvane

@@ -107,10 +107,19 @@ bool FullSvgWalk::BeginText(const TiXmlElement& element, const Placement& placem
 void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
                            const Placement& placement) {
   if (!BeginText(element, placement)) return;
-  const CollectedText text = CollectTextContent(element, style, styles_, index_, placement.viewport,
-                                                ElementTolerance(placement.toRoot));
+  const double tolerance = ElementTolerance(placement.toRoot);
+  FlowRegion region;
+  bool unreadShape = false;
+  const bool wraps =
+      ReadWrapRegion(element, style, index_, placement.viewport, region, unreadShape);
+  if (unreadShape && !clipMode_)
+    ++approximations["text whose shape-inside is no rectangle, drawn from its positions"];
+  CollectedText text =
+      wraps ? CollectWrappedContent(element, style, styles_, index_, placement.viewport, tolerance)
+            : CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);
   if (!clipMode_)
     for (const auto& [why, count] : text.skipped) rejections[why] += count;
+  if (wraps) FlowIntoRegion(region, fonts_, text);
   PaintText(element, text, placement);
 }
 

@@ -9,8 +9,14 @@
 //   compare <mesh.png> <drawing.png> <minimum> [<difference.png>]
 //     the share of the pixels away from colour edges in the drawing's picture whose colour the
 //     mesh's picture has too; exit status 0 when it is at least the minimum.
+//
+//   ink <mesh.png> <reference.png> <minimum> [<difference.png>]
+//     the share of the inked pixels (those not in the reference's commonest colour, the page,
+//     in either picture) that agree; the page does not dilute it, so a word missing from a
+//     page of text shows. Edges of the reference's shapes are left out as compare leaves them.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "pictures/png_picture.h"
 #include "preview/ldraw_reading.h"
@@ -32,6 +39,7 @@ constexpr int kEdgeRadius = 2;
 // Colours may differ by this much per channel: renderers round premultiplied colours.
 constexpr int kChannelTolerance = 2;
 constexpr std::array<unsigned char, 4> kMagenta = {0xFF, 0x00, 0xFF, 0xFF};
+constexpr std::size_t kTrianglesPerPath = 50000;
 const char* const kFrameAttributes[] = {"width", "height", "viewBox", "preserveAspectRatio"};
 
 bool ReadText(const std::string& path, std::string& text) {
@@ -106,7 +114,9 @@ int DrawMesh(const std::string& ldrawPath, const std::string& drawingPath,
     const std::int64_t colour = read.triangles[first].colour;
     picture << "<path fill=\"" << FillOf(colour) << "\" d=\"";
     std::size_t next = first;
-    for (; next < read.triangles.size() && read.triangles[next].colour == colour; ++next) {
+    // A renderer's XML reader refuses an attribute of many megabytes: long runs are split.
+    const std::size_t last = std::min(read.triangles.size(), first + kTrianglesPerPath);
+    for (; next < last && read.triangles[next].colour == colour; ++next) {
       const auto& corners = read.triangles[next].corners;
       picture << "M" << Coordinates(corners[0]) << " L" << Coordinates(corners[1]) << " L"
               << Coordinates(corners[2]) << "Z";
@@ -151,6 +161,45 @@ int Compare(const std::string& meshPath, const std::string& drawingPath, double 
   return share >= minimum ? 0 : 1;
 }
 
+std::uint32_t CommonestColour(const Picture& picture) {
+  std::unordered_map<std::uint32_t, long> counts;
+  for (const std::uint32_t pixel : picture.pixels) ++counts[Normalised(pixel)];
+  std::uint32_t commonest = 0;
+  long most = -1;
+  for (const auto& [colour, count] : counts)
+    if (count > most || (count == most && colour < commonest)) commonest = colour, most = count;
+  return commonest;
+}
+
+int CompareInk(const std::string& meshPath, const std::string& referencePath, double minimum,
+               const std::string& differencePath) {
+  Picture mesh, reference;
+  if (!ReadPicturesOfOneSize(meshPath, referencePath, mesh, reference)) return 1;
+  const std::uint32_t page = CommonestColour(reference);
+  Picture difference = reference;
+  long inked = 0, agreeing = 0;
+  for (int y = 1; y < reference.height - 1; ++y)
+    for (int x = 1; x < reference.width - 1; ++x) {
+      const std::size_t index = static_cast<std::size_t>(y) * reference.width + x;
+      const bool meshInked = !ColoursAgree(mesh.pixels[index], page);
+      const bool referenceInked = !ColoursAgree(reference.pixels[index], page);
+      if (!meshInked && !referenceInked) continue;
+      if (!IsSmoothAround(reference, x, y, 1, kChannelTolerance) &&
+          !IsSmoothAround(mesh, x, y, 1, kChannelTolerance))
+        continue;
+      ++inked;
+      if (ColoursAgree(mesh.pixels[index], reference.pixels[index]))
+        ++agreeing;
+      else
+        difference.pixels[index] = Pixel(kMagenta);
+    }
+  const double share = inked == 0 ? 1.0 : static_cast<double>(agreeing) / inked;
+  std::printf("%.4f of %ld inked pixels agree (at least %.4f needed)\n", share, inked, minimum);
+  if (agreeing < inked && !differencePath.empty() && WritePicture(differencePath, difference))
+    std::printf("differing pixels are magenta in %s\n", differencePath.c_str());
+  return share >= minimum ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace korvane
 
@@ -159,9 +208,12 @@ int main(int argc, char** argv) {
   if (command == "mesh" && argc == 5) return korvane::DrawMesh(argv[2], argv[3], argv[4]);
   if (command == "compare" && (argc == 5 || argc == 6))
     return korvane::Compare(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? argv[5] : "");
+  if (command == "ink" && (argc == 5 || argc == 6))
+    return korvane::CompareInk(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? argv[5] : "");
   std::fprintf(stderr,
                "Usage: %s mesh <drawing.ldr> <drawing.svg> <mesh.svg>\n"
-               "       %s compare <mesh.png> <drawing.png> <minimum> [<difference.png>]\n",
-               argv[0], argv[0]);
+               "       %s compare <mesh.png> <drawing.png> <minimum> [<difference.png>]\n"
+               "       %s ink <mesh.png> <reference.png> <minimum> [<difference.png>]\n",
+               argv[0], argv[0], argv[0]);
   return 2;
 }

@@ -144,14 +144,15 @@ TEST(TextReading, FontsTheDrawingBringsAreCountedAndTheSystemsUsed) {
 
 TEST(TextReading, FlowedTextBreaksIntoLinesThatFitItsRegion) {
   // "II" is 12.08 wide and the space 6.51: a region 20 wide takes one word a line. Lines are
-  // 1.25 em (25.6) apart, the first baseline half the leading (0.88) below the region's top
-  // plus the ascent (19.01).
+  // 1.25 em (25.6) apart, the first baseline half the leading (2.56) below the region's top
+  // plus the ascent of the em box (15.56: the typographic ascender, 1556 of the 2048 units
+  // that ascender and descender span), where Inkscape's text-to-path copy puts it.
   struct Case {
     double height;
     double stems, maxY;
   };
   for (const Case& test :
-       {Case{100, 4, 10 + 25.6 + 0.88 + 19.01}, Case{30, 2, 10 + 0.88 + 19.01}}) {
+       {Case{100, 4, 10 + 25.6 + 2.56 + 15.56}, Case{30, 2, 10 + 2.56 + 15.56}}) {
     Converted converted;
     Convert(
         "<flowRoot xml:space='preserve' style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
@@ -162,9 +163,55 @@ TEST(TextReading, FlowedTextBreaksIntoLinesThatFitItsRegion) {
     EXPECT_NEAR(converted.areaByColour[0x2000000], test.stems * kStemArea, kAreaSlack);
     EXPECT_NEAR(converted.minX, 12.01, 1e-4);
     EXPECT_NEAR(converted.maxX, 10 + 6.04 + 2.01 + 2.02, 1e-4);
-    EXPECT_NEAR(converted.minY, 10 + 0.88 + 19.01 - 14.93, 1e-4);
+    EXPECT_NEAR(converted.minY, 10 + 2.56 + 15.56 - 14.93, 1e-4);
     EXPECT_NEAR(converted.maxY, test.maxY, 1e-4);
     EXPECT_TRUE(converted.drawing.rejections.empty());
+  }
+}
+
+TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
+  // As the flowed text above, "II II" a word a line: into the rectangle from its top, or from
+  // the text's own baseline in a band inline-size wide, placed by text-anchor. Inkscape's
+  // text-to-path copy of each case has these numbers.
+  constexpr double kFirstBaseline = 10 + 2.56 + 15.56;
+  const std::string font = "font-family:'DejaVu Sans';font-size:20.48px;";
+  const std::string rect = "<rect id='r' x='100' y='10' width='20' height='80' display='none'/>";
+  struct Case {
+    const char* what;
+    std::string content;
+    double minX, minY, maxY;
+  };
+  const Case cases[] = {
+      {"shape-inside", rect + "<text style=\"" + font + "shape-inside:url(#r)\">II II</text>",
+       102.01, kFirstBaseline - 14.93, kFirstBaseline + 25.6},
+      {"the positions Inkscape writes beside it are not followed",
+       rect + "<text xml:space='preserve' style=\"" + font +
+           "white-space:pre;shape-inside:url(#r)\"><tspan x='0' y='0'>II </tspan>"
+           "<tspan x='0' y='99'>II</tspan></text>",
+       102.01, kFirstBaseline - 14.93, kFirstBaseline + 25.6},
+      {"shape-padding",
+       "<rect id='p' x='95' y='5' width='30' height='90' display='none'/><text style=\"" + font +
+           "shape-inside:url(#p);shape-padding:5\">II II</text>",
+       102.01, kFirstBaseline - 14.93, kFirstBaseline + 25.6},
+      {"a line feed white-space keeps ends a line",
+       "<rect id='w' x='100' y='10' width='90' height='80' display='none'/><text style=\"" + font +
+           "white-space:pre-line;shape-inside:url(#w)\">II\nII</text>",
+       102.01, kFirstBaseline - 14.93, kFirstBaseline + 25.6},
+      {"inline-size", "<text x='10' y='50' style=\"" + font + "inline-size:20\">II II</text>",
+       12.01, 50 - 14.93, 50 + 25.6},
+      {"inline-size, anchored in the middle",
+       "<text x='100' y='50' style=\"" + font + "inline-size:20;text-anchor:middle\">II II</text>",
+       100 - 6.04 + 2.01, 50 - 14.93, 50 + 25.6},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert(test.content, converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxX, test.minX + 6.04 + 2.02, 1e-4) << test.what;
+    EXPECT_NEAR(converted.minY, test.minY, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-4) << test.what;
   }
 }
 
