@@ -20,6 +20,7 @@
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
 #include "full_svg/svg_namespaces.h"
+#include "geometry/frame_placement.h"
 #include "geometry/hidden_area_removal.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
@@ -312,8 +313,10 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
   if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
   DrawingFrame frame;
-  if (!PrepareFrame(*this, frame, failureReason)) return false;
+  std::size_t frameTiles = 0;
+  if (!PrepareFrame(*this, frame, frameTiles, failureReason)) return false;
   if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
+  JoinFrameTiles(shapes, frameTiles);
   if (!TessellateAll(stages.threadCount)) return false;
   if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;
   if (stages.removeHiddenAreas) CleanWrittenMesh(shapes, stages.threadCount);

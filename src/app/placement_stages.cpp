@@ -6,7 +6,9 @@
 
 namespace korvane {
 
-bool PrepareFrame(SvgLoader& drawing, DrawingFrame& frame, std::string& reason) {
+bool PrepareFrame(SvgLoader& drawing, DrawingFrame& frame, std::size_t& tileCount,
+                  std::string& reason) {
+  tileCount = 0;
   const MeshPlacement& placement = drawing.placement;
   if (!NeedsFrame(placement)) return true;
   if (drawing.frameDeclared)
@@ -14,12 +16,17 @@ bool PrepareFrame(SvgLoader& drawing, DrawingFrame& frame, std::string& reason) 
   else
     OutlineBounds(drawing.shapes, frame);
   if (!placement.fillsFrame) return true;
-  Shape shape;
-  if (!MakeFrameShape(frame, placement.frameColour, shape)) {
-    reason = "the drawing's frame lies beyond the coordinate range";
-    return false;
+  const std::vector<DrawingFrame> tiles = FrameTiles(frame, drawing.shapes);
+  std::vector<Shape> tileShapes(tiles.size());
+  for (std::size_t index = 0; index < tiles.size(); ++index) {
+    if (!MakeFrameShape(tiles[index], placement.frameColour, tileShapes[index])) {
+      reason = "the drawing's frame lies beyond the coordinate range";
+      return false;
+    }
   }
-  drawing.shapes.insert(drawing.shapes.begin(), std::move(shape));
+  tileCount = tiles.size();
+  drawing.shapes.insert(drawing.shapes.begin(), std::make_move_iterator(tileShapes.begin()),
+                        std::make_move_iterator(tileShapes.end()));
   return true;
 }
 

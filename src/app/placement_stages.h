@@ -12,9 +12,12 @@
 
 namespace korvane {
 
-// The frame the placement works with, and with a frame colour its rectangle as the first
-// shape. False with a reason when the frame cannot be had.
-bool PrepareFrame(SvgLoader& drawing, DrawingFrame& frame, std::string& reason);
+// The frame the placement works with, and with a frame colour its rectangle, in tileCount
+// tiles, as the first shapes. False with a reason when the frame cannot be had.
+bool PrepareFrame(SvgLoader& drawing, DrawingFrame& frame, std::size_t& tileCount,
+                  std::string& reason);
+
+// After hidden-area removal JoinFrameTiles (geometry/frame_placement.h) makes them one shape.
 
 // How many shapes the drawing holds before its own: 1 with a frame colour, else 0.
 std::size_t FrameShapeCount(const MeshPlacement& placement);

@@ -59,35 +59,122 @@ bool PlaceTriangles(std::vector<Shape>& shapes, const PlaneMap& map, unsigned th
   return inRange;
 }
 
-bool OutlineBounds(const std::vector<Shape>& shapes, DrawingFrame& frame) {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool any = false;
-  for (const Shape& shape : shapes) {
-    for (const Contour& contour : shape.outline) {
-      for (const PointD& point : contour) {
-        left = any ? std::min(left, point.x) : point.x;
-        right = any ? std::max(right, point.x) : point.x;
-        top = any ? std::min(top, point.y) : point.y;
-        bottom = any ? std::max(bottom, point.y) : point.y;
-        any = true;
-      }
-    }
-  }
-  frame = DrawingFrame{left, top, right - left, bottom - top};
-  return any;
+namespace {
+
+// A rectangle by its sides, so that two tiles split from one share the number of their side.
+struct Sides {
+  double left, top, right, bottom;
+};
+
+bool Meets(const Sides& box, const Sides& tile) {
+  return box.left < tile.right && tile.left < box.right && box.top < tile.bottom &&
+         tile.top < box.bottom;
 }
 
-bool MakeFrameShape(const DrawingFrame& frame, std::int32_t colour, Shape& shape) {
-  const double right = frame.left + frame.width;
-  const double bottom = frame.top + frame.height;
+Sides BoxOf(const Shape& shape) {
+  Sides box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const Contour& contour : shape.outline)
+    for (const PointD& point : contour) {
+      box.left = std::min(box.left, point.x);
+      box.right = std::max(box.right, point.x);
+      box.top = std::min(box.top, point.y);
+      box.bottom = std::max(box.bottom, point.y);
+    }
+  return box;
+}
+
+struct Tile {
+  Sides sides;
+  std::vector<Sides> boxes;  // those that meet it
+};
+
+std::vector<Sides> Meeting(const std::vector<Sides>& boxes, const Sides& tile) {
+  std::vector<Sides> meeting;
+  for (const Sides& box : boxes)
+    if (Meets(box, tile)) meeting.push_back(box);
+  return meeting;
+}
+
+}  // namespace
+
+bool OutlineBounds(const std::vector<Shape>& shapes, DrawingFrame& frame) {
+  Sides all{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const Shape& shape : shapes) {
+    const Sides box = BoxOf(shape);
+    all = Sides{std::min(all.left, box.left), std::min(all.top, box.top),
+                std::max(all.right, box.right), std::max(all.bottom, box.bottom)};
+  }
+  if (!(all.left <= all.right)) return false;
+  frame = DrawingFrame{all.left, all.top, all.right - all.left, all.bottom - all.top};
+  return true;
+}
+
+std::vector<DrawingFrame> FrameTiles(const DrawingFrame& frame, const std::vector<Shape>& shapes) {
+  const Sides whole{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+  std::vector<Sides> boxes;
+  boxes.reserve(shapes.size());
+  for (const Shape& shape : shapes) boxes.push_back(BoxOf(shape));
+  std::vector<DrawingFrame> tiles;
+  std::vector<Tile> pending;
+  pending.push_back(Tile{whole, Meeting(boxes, whole)});
+  while (!pending.empty()) {
+    Tile tile = std::move(pending.back());
+    pending.pop_back();
+    const Sides& sides = tile.sides;
+    if (tile.boxes.size() > kShapesPerFrameTile) {
+      Sides first = sides, second = sides;
+      if (sides.right - sides.left >= sides.bottom - sides.top)
+        first.right = second.left = sides.left + (sides.right - sides.left) / 2;
+      else
+        first.bottom = second.top = sides.top + (sides.bottom - sides.top) / 2;
+      std::vector<Sides> firstBoxes = Meeting(tile.boxes, first);
+      std::vector<Sides> secondBoxes = Meeting(tile.boxes, second);
+      // Shapes over the whole tile meet both halves: splitting on would only add seams.
+      const bool helps = firstBoxes.size() < tile.boxes.size() &&
+                         secondBoxes.size() < tile.boxes.size() && first.right > first.left &&
+                         first.bottom > first.top && second.right > second.left &&
+                         second.bottom > second.top;
+      if (helps) {
+        // The second half goes on the stack first, so tiles come out in a fixed order.
+        pending.push_back(Tile{second, std::move(secondBoxes)});
+        pending.push_back(Tile{first, std::move(firstBoxes)});
+        continue;
+      }
+    }
+    tiles.push_back(
+        DrawingFrame{sides.left, sides.top, sides.right - sides.left, sides.bottom - sides.top});
+  }
+  return tiles;
+}
+
+bool MakeFrameShape(const DrawingFrame& tile, std::int32_t colour, Shape& shape) {
+  const double right = tile.left + tile.width;
+  const double bottom = tile.top + tile.height;
   const Contour corners = {
-      {frame.left, frame.top}, {right, frame.top}, {right, bottom}, {frame.left, bottom}};
+      {tile.left, tile.top}, {right, tile.top}, {right, bottom}, {tile.left, bottom}};
   for (const PointD& corner : corners)
     if (!HasFixedForm(corner)) return false;
   shape = Shape{};
   shape.outline = {corners};
   shape.colour = colour;
   return true;
+}
+
+void JoinFrameTiles(std::vector<Shape>& shapes, std::size_t tileCount) {
+  if (tileCount <= 1) return;
+  Shape joined;
+  joined.colour = shapes[0].colour;
+  for (std::size_t index = 0; index < tileCount; ++index) {
+    Shape& tile = shapes[index];
+    if (tile.outline.empty()) continue;
+    const std::size_t base = joined.outline.size();
+    if (tile.pieceStarts.empty()) joined.pieceStarts.push_back(base);
+    for (const std::size_t start : tile.pieceStarts) joined.pieceStarts.push_back(base + start);
+    for (Contour& contour : tile.outline) joined.outline.push_back(std::move(contour));
+  }
+  if (joined.pieceStarts.size() == 1) joined.pieceStarts.clear();
+  shapes.erase(shapes.begin() + 1, shapes.begin() + static_cast<std::ptrdiff_t>(tileCount));
+  shapes[0] = std::move(joined);
 }
 
 }  // namespace korvane

@@ -34,8 +34,22 @@ bool PlaceTriangles(std::vector<Shape>& shapes, const PlaneMap& map, unsigned th
 // The box around every outline's points; false when there is no point.
 bool OutlineBounds(const std::vector<Shape>& shapes, DrawingFrame& frame);
 
-// The frame as one rectangle in the colour, for hidden-area removal to cut what lies above it
+// Hidden-area removal cuts a shape by every later shape that meets its box at once, and the
+// library's time on one operation grows faster than the shapes in it: a frame under 100,000
+// shapes took four times the whole conversion. So the frame goes in as tiles, each split in
+// two along its longer side while more than this many shapes' boxes meet it and splitting
+// leaves each half fewer.
+constexpr std::size_t kShapesPerFrameTile = 64;
+
+// The frame's tiles, together the frame exactly: neighbours share their side's numbers.
+std::vector<DrawingFrame> FrameTiles(const DrawingFrame& frame, const std::vector<Shape>& shapes);
+
+// The tile as one rectangle in the colour, for hidden-area removal to cut what lies above it
 // out of. False when its corners have no fixed-point form.
-bool MakeFrameShape(const DrawingFrame& frame, std::int32_t colour, Shape& shape);
+bool MakeFrameShape(const DrawingFrame& tile, std::int32_t colour, Shape& shape);
+
+// The first tileCount shapes, the frame's tiles as hidden-area removal left them, become the
+// first shape alone, each tile's visible area a part of it to be triangulated on its own.
+void JoinFrameTiles(std::vector<Shape>& shapes, std::size_t tileCount);
 
 }  // namespace korvane

@@ -214,6 +214,35 @@ TEST(PlacedMesh, CorpusTilePatternsAreCleanAndFaceUp) {
   EXPECT_GT(meshes, 80);
 }
 
+// Enough shapes for the frame to go in as tiles: its seams meet the drawing's cuts with no
+// T-junction, and its area is still the frame's less what the squares cover.
+TEST(FrameColour, ATiledFrameIsCleanAndExact) {
+  std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 300 200'>";
+  double covered = 0;
+  for (int row = 0; row < 20; ++row)
+    for (int column = 0; column < 30; ++column) {
+      // Squares of a few sizes apart from each other, some across the frame's edge.
+      const double side = 3 + (row * 7 + column * 3) % 5;
+      const double x = column * 10 + 1 - (column == 0 ? 3 : 0), y = row * 10 + 2;
+      drawing += "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' width='" +
+                 std::to_string(side) + "' height='" + std::to_string(side) + "' fill='#" +
+                 (row % 2 ? "FF0000" : "0000FF") + "'/>";
+      covered += (std::min(x + side, 300.0) - std::max(x, 0.0)) * side;
+    }
+  drawing += "</svg>";
+  for (const bool fullSvg : {false, true}) {
+    SCOPED_TRACE(fullSvg ? "full reading" : "default reading");
+    std::vector<std::string> options = {"--frame-colour", "16", "--bfc", "--size", "600"};
+    if (fullSvg) options.push_back("--full-svg");
+    std::string mesh;
+    const RunResult run = Convert(drawing, options, mesh);
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_TRUE(IsCleanMesh(mesh, FacingSide::kFront));
+    const std::map<std::string, double> areas = AreaPerColour(ReadTriangles(mesh));
+    EXPECT_NEAR(areas.at("16"), (300 * 200 - covered) * 4, 1e-6);
+  }
+}
+
 TEST(PlacedMesh, AFrameWithNoWidthCannotBeSized) {
   // No viewBox or size, and all it draws lies on one vertical line.
   const char* drawing =

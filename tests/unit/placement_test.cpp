@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/placement_stages.h"
 #include "drawing/svg_loader.h"
+#include "geometry/frame_placement.h"
+#include "geometry/hidden_area_removal.h"
 #include "support/coverage_checker.h"
+#include "support/random_drawing.h"
 #include "svg/declared_frame.h"
 
 namespace korvane {
@@ -162,6 +166,34 @@ TEST(FrameColour, ShowsExactlyWhereTheFrameShowsNoShape) {
     EXPECT_EQ(loader.shapes[0].colour, 16);
     EXPECT_TRUE(loader.warnings.empty());
     EXPECT_TRUE(test::CoversVisibleAreas(original, loader.shapes, 20000));
+  }
+}
+
+// Under many shapes the frame goes in as tiles: cut one by one and joined into one shape again,
+// they show exactly what the whole frame would, seams and all, on any number of threads.
+TEST(FrameColour, TilesUnderManyShapesJoinIntoTheWholeFrame) {
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    SvgLoader drawing;
+    test::AddRandomShapes(drawing, {600, 100.0}, 3);
+    drawing.placement.fillsFrame = true;
+    drawing.placement.frameColour = 16;
+    drawing.frameDeclared = true;
+    drawing.declaredFrame = DrawingFrame{-10, 5, 120, 90};
+    std::vector<Shape> original = drawing.shapes;
+    original.insert(original.begin(), Rectangle(-10, 5, 110, 95, 16));
+    DrawingFrame frame;
+    std::size_t tiles = 0;
+    std::string reason;
+    ASSERT_TRUE(PrepareFrame(drawing, frame, tiles, reason)) << reason;
+    ASSERT_GT(tiles, 4u);
+    RemoveHiddenAreas(drawing, threads);
+    JoinFrameTiles(drawing.shapes, tiles);
+    ASSERT_EQ(drawing.shapes.size(), original.size());
+    EXPECT_EQ(drawing.shapes[0].colour, 16);
+    EXPECT_GT(drawing.shapes[0].pieceStarts.size(), 1u);
+    ASSERT_TRUE(drawing.TessellateAll(threads));
+    EXPECT_TRUE(test::CoversVisibleAreas(original, drawing.shapes, 20000));
   }
 }
 
