@@ -90,6 +90,9 @@ docs: release
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.step32.mesh.png $$w.step32.filled.svg && \
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.palette.mesh.png $$w.palette.preview.svg && \
 	  echo "docs/gradients.png docs/gradients.mesh.png docs/gradients.step32.mesh.png docs/gradients.palette.mesh.png"
+	@# A pattern part on two tiles, rendered by LeoCAD (the README's section for LDraw users).
+	@tests/client/tile_picture.sh $(RELEASE)/Korvane tests/fixtures/client/tile/tile.dat \
+	  $(DOCS_PALETTE) tests/fixtures/client/tile/pattern.svg docs/tile-pattern.png
 
 # Installs Korvane, KorvanePreview and the man page below PREFIX (bin/, share/man/man1/).
 install: release

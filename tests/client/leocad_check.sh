@@ -48,26 +48,9 @@ finish() {
 }
 trap finish EXIT
 
-# LeoCAD gets a home of its own so no settings of the user's (or of an earlier run) apply, and a
-# parts library with one file in parts/ so it does not warn about a missing library.
-mkdir -p "$work/home" "$work/runtime" "$work/library/parts"
-chmod 700 "$work/runtime"
-printf '0 Placeholder, so the folder counts as a parts library\r\n' >"$work/library/parts/placeholder.dat"
-
-# The X server picks a free display itself and writes its number once it accepts clients, so
-# runs beside each other (other checkouts, other builds) never race for a display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-  echo "leocad_check: the X server did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
+# shellcheck source=leocad_session.sh
+. "$(dirname "$0")/leocad_session.sh"
+start_leocad_session "$work" || exit 1
 
 failures=0
 checked=0
@@ -78,8 +61,7 @@ check() {
   local name=$1 model=$2 frame=$3 drawing=$4
   checked=$((checked + 1))
   read -r -a camera < <("$tool" frame "$frame" "$drawing" "$work/$name.framed.svg")
-  if ! DISPLAY=":$(cat "$work/display")" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-      leocad -l "$work/library" -i "$work/$name.leocad.png" "${camera[@]}" "$model" \
+  if ! leocad_in_session -i "$work/$name.leocad.png" "${camera[@]}" "$model" \
       >"$work/$name.leocad.log" 2>&1 || [ ! -s "$work/$name.leocad.png" ]; then
     echo "$name: LeoCAD did not render:" >&2
     cat "$work/$name.leocad.log" >&2
@@ -125,7 +107,7 @@ PYTHON
 }
 
 # A top turned toward the front camera: (x, y, z) becomes (x, -z, y), so the top plane's
-# (x, -8, -y) lies at (x, y, -8), the drawing upright where the frame tool looks.
+# (x, 0, -y) lies at (x, y, 0), the drawing upright where the frame tool looks.
 kTurnedUp="1 0 0 0 0 -1 0 1 0"
 
 for drawing in "$@"; do
@@ -133,7 +115,7 @@ for drawing in "$@"; do
   cp "$drawing" "$work/$name.svg"
   if [ -n "$tile" ]; then
     # shellcheck disable=SC2086 # the options are words
-    "$converter" --part --plane xz --size 40 --centre --at 0,-8,0 \
+    "$converter" --part --plane xz --size 40 --centre \
       ${KORVANE_CLIENT_OPTIONS:---frame-colour 16} -o "$work/library/parts/$name.dat" "$work/$name.svg"
     "$converter" --size 40 --centre --frame-colour 16 -o "$work/$name.frame.ldr" "$work/$name.svg"
     for colour in "${tileColours[@]}"; do
