@@ -63,15 +63,16 @@ double LineHeight(const TextSource& source) {
   return text.lineHeightIsFactor ? text.lineHeight * source.style.fontSize : text.lineHeight;
 }
 
-// The first baseline of a line whose box starts at top: half the leading above the ascent of
-// the font's em box, as Inkscape sets a line (its ascender and descender scaled to one em).
-double FirstBaseline(const TextSource& source, FontLibrary& fonts, double top) {
+// How far below the top of its line box a span's baseline lies: half the leading above the
+// ascent of the font's em box, as Inkscape sets a line (its ascender and descender scaled to
+// one em).
+double BaselineDepth(const TextSource& source, FontLibrary& fonts) {
   const double height = LineHeight(source);
   FontChoice* choice = fonts.Choose(source.style.text.font);
   FontFace* face = choice != nullptr ? choice->Primary() : nullptr;
   const double size = source.style.fontSize;
-  if (face == nullptr) return top + height;
-  return top + (height - size) / 2 + face->EmBoxAscender() * size / face->UnitsPerEm();
+  if (face == nullptr) return height;
+  return (height - size) / 2 + face->EmBoxAscender() * size / face->UnitsPerEm();
 }
 
 bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, FlowRegion& region);
@@ -168,8 +169,11 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
     const Extents extents = full ? Extents{} : MeasureParagraph(text, begin, end, fonts);
     std::size_t line = begin;
     while (line < end) {
+      // The flowed element's own font sets a least height for every line (CSS's strut), as
+      // Inkscape takes it.
       const TextSource& source = text.sources[characters[line].span];
-      const double height = LineHeight(source);
+      const TextSource& root = text.sources.front();
+      const double height = std::max(LineHeight(source), LineHeight(root));
       if (full || top + height > bottom + 1e-9) {
         full = true;
         for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
@@ -191,7 +195,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
                 : anchor == TextAnchor::kEnd  ? region.x + region.width
                                               : region.x;
       if (!region.firstBaseline)
-        first.y = FirstBaseline(source, fonts, top);
+        first.y = top + std::max(BaselineDepth(source, fonts), BaselineDepth(root, fonts));
       else
         first.y = baseline ? *baseline + height : *region.firstBaseline;
       baseline = first.y;

@@ -180,8 +180,16 @@ TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
     const char* what;
     std::string content;
     double minX, minY, maxY;
+    int stems = 4;
   };
+  // The text's own font sets the least height of every line (51.2, its baseline 36.24 deep):
+  // the second line passes the rectangle's bottom.
+  constexpr double kStrutBaseline = 10 + 5.12 + 31.12;
   const Case cases[] = {
+      {"the text's own font sets each line's least height",
+       rect + "<text style=\"font-family:'DejaVu Sans';font-size:40.96px;shape-inside:url(#r)\">"
+              "<tspan font-size='20.48'>II II</tspan></text>",
+       102.01, kStrutBaseline - 14.93, kStrutBaseline, 2},
       {"shape-inside", rect + "<text style=\"" + font + "shape-inside:url(#r)\">II II</text>",
        102.01, kFirstBaseline - 14.93, kFirstBaseline + 25.6},
       {"the positions Inkscape writes beside it are not followed",
@@ -207,7 +215,7 @@ TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
     Converted converted;
     Convert(test.content, converted);
     ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
-    EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], test.stems * kStemArea, kAreaSlack) << test.what;
     EXPECT_NEAR(converted.minX, test.minX, 1e-4) << test.what;
     EXPECT_NEAR(converted.maxX, test.minX + 6.04 + 2.02, 1e-4) << test.what;
     EXPECT_NEAR(converted.minY, test.minY, 1e-4) << test.what;
