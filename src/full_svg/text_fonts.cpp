@@ -128,6 +128,11 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& file, int index) 
   if (xHeight_ <= 0) xHeight_ = unitsPerEm_ / 2;
 }
 
+bool FontFace::HasCharacter(char32_t character) const {
+  hb_codepoint_t glyph = 0;
+  return shaper_ != nullptr && hb_font_get_nominal_glyph(shaper_, character, &glyph);
+}
+
 FontFace::~FontFace() {
   if (shaper_ != nullptr) hb_font_destroy(shaper_);
   if (face_ != nullptr) FT_Done_Face(face_);

@@ -58,6 +58,7 @@ class FontFace {
   double EmBoxAscender() const { return emBoxAscender_; }
   // Scaled to font units.
   hb_font_t* Shaper() const { return shaper_; }
+  bool HasCharacter(char32_t character) const;
 
   // The glyph's outline in font units (y upwards), its curves flattened within a tolerance at
   // most `tolerance` font units. Outlines are kept per glyph and power-of-two tolerance, so one

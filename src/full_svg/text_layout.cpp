@@ -76,6 +76,16 @@ void PlaceVertically(const FontFace& face, char32_t code, double scale, const Po
       pen.y + (glyph.origin.x - pen.x)};
 }
 
+// Characters the renderer chooses no font for (Pango's rule): spaces, format characters and
+// variation selectors are drawn in the font of the character before them, or of the one after
+// at the start of a run, so a space in Arabic text keeps the Arabic font's width.
+bool TakesNeighboursFont(char32_t code) {
+  return code == 0x20 || code == 0xA0 || code == 0xAD || (code >= 0x2000 && code <= 0x200F) ||
+         (code >= 0x2028 && code <= 0x202F) || (code >= 0x205F && code <= 0x2064) ||
+         code == 0x3000 || code == 0xFEFF || (code >= 0xFE00 && code <= 0xFE0F) ||
+         (code >= 0xE0100 && code <= 0xE01EF);
+}
+
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
   return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning &&
          a.smallCaps == b.smallCaps && a.features == b.features &&
@@ -92,6 +102,9 @@ class ChunkLayout {
 
  private:
   std::vector<Run> FindRuns(std::size_t begin, std::size_t end);
+  std::vector<FontFace*> FacesOf(std::size_t begin, std::size_t end,
+                                 const std::vector<std::uint8_t>& levels);
+  FontChoice* ChoiceOf(const TextCharacter& character);
   void AdjustLengths(std::size_t begin, std::size_t end, std::size_t firstGlyph, PointD& pen);
   FontFace* FaceOf(const TextCharacter& character);
   void Place(const Run& run, PointD& pen);
@@ -102,12 +115,16 @@ class ChunkLayout {
   std::map<std::size_t, FontChoice*> choices_;
 };
 
-FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
+FontChoice* ChunkLayout::ChoiceOf(const TextCharacter& character) {
   auto found = choices_.find(character.span);
   if (found == choices_.end())
     found =
         choices_.emplace(character.span, fonts_.Choose(content_.spans[character.span].font)).first;
-  FontChoice* choice = found->second;
+  return found->second;
+}
+
+FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
+  FontChoice* choice = ChoiceOf(character);
   if (choice == nullptr) return nullptr;
   if (FontFace* face = choice->FaceFor(character.code)) return face;
   // Format and control characters draw nothing in any font; others are counted as missing.
@@ -124,13 +141,14 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) codes.push_back(content_.characters[i].code);
   const std::vector<std::uint8_t> levels =
       EmbeddingLevels(codes, content_.spans[content_.characters[begin].span].rightToLeft);
+  const std::vector<FontFace*> faces = FacesOf(begin, end, levels);
   std::vector<Run> runs;
   for (std::size_t i = begin; i < end; ++i) {
     const std::uint8_t level = levels[i - begin];
     const TextCharacter& character = content_.characters[i];
     // A font size of zero draws nothing and takes no room.
     if (!(content_.spans[character.span].fontSize > 0)) continue;
-    FontFace* face = FaceOf(character);
+    FontFace* face = faces[i - begin];
     if (face == nullptr) continue;
     if (!runs.empty() && runs.back().end == i && runs.back().face == face &&
         runs.back().level == level &&
@@ -142,6 +160,41 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
     runs.push_back(Run{i, i + 1, face, level});
   }
   return runs;
+}
+
+// The face of each character: its own, or for the characters that take a neighbour's, the
+// face of the one before it in the same font choice and direction, else of the next such
+// one after it, when that face has the character.
+std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
+                                            const std::vector<std::uint8_t>& levels) {
+  std::vector<FontFace*> faces(end - begin, nullptr);
+  std::vector<FontChoice*> choices(end - begin, nullptr);
+  std::vector<bool> borrows(end - begin, false);
+  for (std::size_t i = begin; i < end; ++i) {
+    const TextCharacter& character = content_.characters[i];
+    choices[i - begin] = ChoiceOf(character);
+    borrows[i - begin] = TakesNeighboursFont(character.code);
+    if (!borrows[i - begin]) faces[i - begin] = FaceOf(character);
+  }
+  const auto sameRun = [&](std::size_t a, std::size_t b) {
+    return choices[a] == choices[b] && levels[a] == levels[b];
+  };
+  for (std::size_t k = 0; k < faces.size(); ++k) {
+    if (!borrows[k]) continue;
+    const char32_t code = content_.characters[begin + k].code;
+    FontFace* neighbour = nullptr;
+    if (k > 0 && sameRun(k - 1, k)) {
+      neighbour = faces[k - 1];
+    } else {
+      std::size_t next = k + 1;
+      while (next < faces.size() && borrows[next] && sameRun(next, k)) ++next;
+      if (next < faces.size() && sameRun(next, k)) neighbour = faces[next];
+    }
+    faces[k] = neighbour != nullptr && neighbour->HasCharacter(code)
+                   ? neighbour
+                   : FaceOf(content_.characters[begin + k]);
+  }
+  return faces;
 }
 
 // Each cluster takes the dx, dy and rotate of its first character (those of the others move

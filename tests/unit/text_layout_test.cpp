@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,24 @@ TEST_F(TextLayoutTest, RightToLeftRunsAreShownInTheirOrder) {
   EXPECT_LT(xOf(rtlLayout, 1), xOf(rtlLayout, 0));
   EXPECT_EQ(VisualOrder({0, 1, 1, 0, 2, 2}), (std::vector<std::size_t>{0, 2, 1, 3, 4, 5}));
   EXPECT_EQ(VisualOrder({1, 2, 1}), (std::vector<std::size_t>{2, 1, 0}));
+}
+
+TEST_F(TextLayoutTest, SpacesAreDrawnInTheFontOfTheLettersAroundThem) {
+  // Noto Sans has no Hebrew: the letters come from a fallback face, and the spaces among and
+  // before them from that face too (a leading space from the letter after it), as the
+  // renderer chooses no font for a space; the Latin words' space stays in Noto Sans. The
+  // paragraph runs right to left, so that its leading space is in the Hebrew's direction.
+  TextSpanStyle style = DejaVu();
+  style.font.families = {"Noto Sans"};
+  style.rightToLeft = true;
+  const TextLayout layout = LayOutText(Content(U" \u05D0 \u05D1 A B", style), fonts);
+  ASSERT_EQ(layout.glyphs.size(), 8u);
+  FontFace* primary = fonts.Choose(style.font)->Primary();
+  std::map<std::size_t, FontFace*> faceOf;
+  for (const PlacedGlyph& glyph : layout.glyphs) faceOf[glyph.character] = glyph.face;
+  EXPECT_NE(faceOf[1], primary);
+  for (const std::size_t character : {0, 2, 3}) EXPECT_EQ(faceOf[character], faceOf[1]);
+  for (const std::size_t character : {5, 6, 7}) EXPECT_EQ(faceOf[character], primary);
 }
 
 TEST_F(TextLayoutTest, TextLengthSpreadsTheCharactersOrStretchesTheGlyphs) {
