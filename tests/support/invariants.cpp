@@ -3,12 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "drawing/svg_loader.h"
+#include "output/quad_pairs.h"
 #include "output/triangle_writer.h"
 #include "svg/number_scanner.h"
 #include "svg/path_data.h"
@@ -182,10 +184,11 @@ bool ReadBack(int descriptor, std::string& bytes) {
   return true;
 }
 
-std::string WriteToMemory(const SvgLoader& drawing, std::string& bytes) {
+std::string WriteToMemory(const SvgLoader& drawing, std::string& bytes,
+                          const LDrawWriting& writing = {}) {
   const int descriptor = memfd_create("korvane-ldr", MFD_CLOEXEC);
   if (descriptor < 0) return "";  // nothing to check against; not the converter's fault
-  const bool written = WriteTriangleLines(descriptor, drawing);
+  const bool written = WriteTriangleLines(descriptor, drawing, writing);
   const bool readBack = ReadBack(descriptor, bytes);
   close(descriptor);
   if (!written) return "the writer failed on a memory file";
@@ -210,6 +213,47 @@ std::string CheckWrittenLines(const SvgLoader& drawing, const std::string& bytes
     }
   }
   if (position != bytes.size()) return "bytes after the last triangle's line";
+  return "";
+}
+
+// Each triangle of the lines as "colour corner corner corner" in the corners' own text, from
+// its least corner on, sorted: the mesh a reader draws, whatever lines it came in. A type-4
+// line is the two triangles of corners 1-2-3 and 3-4-1.
+std::vector<std::string> DrawnTriangles(const std::string& bytes) {
+  std::vector<std::string> triangles;
+  const auto add = [&](const std::string& colour, std::vector<std::string> corners) {
+    std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+    triangles.push_back(colour + " " + corners[0] + " " + corners[1] + " " + corners[2]);
+  };
+  for (std::size_t position = 0; position < bytes.size();) {
+    const std::size_t end = std::min(bytes.find("\r\n", position), bytes.size());
+    const std::vector<std::string> fields = SplitOnSpaces(bytes.substr(position, end - position));
+    position = end + 2;
+    if (fields.size() < 2 || (fields[0] != "3" && fields[0] != "4")) continue;
+    std::vector<std::string> corners;
+    for (std::size_t k = 2; k + 2 < fields.size(); k += 3)
+      corners.push_back(fields[k] + " " + fields[k + 1] + " " + fields[k + 2]);
+    if (corners.size() < 3) continue;
+    add(fields[1], {corners[0], corners[1], corners[2]});
+    if (corners.size() == 4) add(fields[1], {corners[2], corners[3], corners[0]});
+  }
+  std::sort(triangles.begin(), triangles.end());
+  return triangles;
+}
+
+// With --quads the file must draw exactly the triangles it draws without, in fewer lines.
+std::string CheckQuadsDrawTheSameMesh(const SvgLoader& drawing, const std::string& bytes) {
+  SvgLoader paired;
+  paired.shapes = drawing.shapes;
+  PairTrianglesIntoQuads(paired.shapes);
+  LDrawWriting quads;
+  quads.quads = true;
+  std::string pairedBytes;
+  const std::string problem = WriteToMemory(paired, pairedBytes, quads);
+  if (!problem.empty()) return problem;
+  if (DrawnTriangles(pairedBytes) != DrawnTriangles(bytes))
+    return "the quadrilaterals draw other triangles than the triangles do";
+  if (pairedBytes.size() > bytes.size()) return "the quadrilaterals take more room";
   return "";
 }
 
@@ -326,9 +370,10 @@ std::string CheckConversion(const std::string& inputBytes) {
   if (!drawing.failureReason.empty()) return "a successful conversion with a failure reason";
   if (drawing.shapes.empty()) return "a successful conversion without a shape";
   std::string bytes;
-  const std::string problem = WriteToMemory(drawing, bytes);
-  if (!problem.empty()) return problem;
-  return CheckWrittenLines(drawing, bytes);
+  std::string problem = WriteToMemory(drawing, bytes);
+  if (problem.empty()) problem = CheckWrittenLines(drawing, bytes);
+  if (problem.empty()) problem = CheckQuadsDrawTheSameMesh(drawing, bytes);
+  return problem;
 }
 
 std::string CheckPathData(const std::string& dataBytes) {
