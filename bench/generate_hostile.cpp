@@ -7,7 +7,8 @@
 // tree of 10 by 5 levels), stroked-uses (count uses of a 2,000-point polygon), clip-fan-out
 // and mask-fan-out (count levels of 10), shared-clip (count users of 1,000 circles),
 // separate-circles, dash-array (count entries over 5,000 groups), huge-circles, cubic-path,
-// many-rules, squares, palette (an LDraw palette of count colours), right-triangles.
+// many-rules, squares, palette (an LDraw palette of count colours), right-triangles,
+// right-triangles-every-way (the same along both axes and both diagonals).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ std::string Generate(const std::string& kind, int count) {
   if (kind == "squares") return SquaresApart(count);
   if (kind == "palette") return LargePalette(count);
   if (kind == "right-triangles") return StackedRightTriangles(count);
+  if (kind == "right-triangles-every-way") return StackedRightTrianglesAlongEveryDirection(count);
   return "";
 }
 

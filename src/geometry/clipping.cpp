@@ -1,8 +1,11 @@
 #include "geometry/clipping.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
 #include "geometry/sweep_axes.h"
+#include "geometry/sweep_frames.h"
 
 namespace korvane {
 
@@ -75,24 +78,29 @@ bool RunOperation(const ClipOperation& operation, OutlineRefs subjects, OutlineR
   return true;
 }
 
-// The same operation on copies of every input with x and y swapped, and its result swapped
-// back; the swap is exact both ways.
-bool RunSwapped(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
-                FixedOutline& result) {
+std::string PileUpReason() {
+  return "too many edges overlap along one line running both ways (more than " +
+         std::to_string(kMaxOpposedEdgesInEveryFrame) + " each way, in every direction)";
+}
+
+// The same operation on copies of every input moved into the frame, and its result moved back;
+// both moves are exact.
+bool RunInFrame(const ClipOperation& operation, SweepFrame frame, OutlineRefs subjects,
+                OutlineRefs clips, FixedOutline& result) {
   std::vector<FixedOutline> copies;
   copies.reserve(subjects.size() + clips.size());
-  std::vector<const FixedOutline*> swapped;
-  swapped.reserve(copies.capacity());
+  std::vector<const FixedOutline*> moved;
+  moved.reserve(copies.capacity());
   for (OutlineRefs side : {subjects, clips})
     for (const FixedOutline* outline : side) {
-      SwapAxes(copies.emplace_back(*outline));
-      swapped.push_back(&copies.back());
+      IntoFrame(copies.emplace_back(*outline), frame);
+      moved.push_back(&copies.back());
     }
-  const FixedOutline* const* middle = swapped.data() + subjects.size();
-  if (!RunOperation(operation, OutlineRefs(swapped.data(), middle),
-                    OutlineRefs(middle, swapped.data() + swapped.size()), result))
+  const FixedOutline* const* middle = moved.data() + subjects.size();
+  if (!RunOperation(operation, OutlineRefs(moved.data(), middle),
+                    OutlineRefs(middle, moved.data() + moved.size()), result))
     return false;
-  SwapAxes(result);
+  OutOfFrame(result, frame);
   return true;
 }
 
@@ -100,14 +108,20 @@ bool RunSwapped(const ClipOperation& operation, OutlineRefs subjects, OutlineRef
 
 ClippingFailure::ClippingFailure() : std::runtime_error("the clipping library failed") {}
 
+ClippingFailure::ClippingFailure(const std::string& reason) : std::runtime_error(reason) {}
+
 bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
           FixedOutline& result) {
   // Every allocation of the operation counts, the library's and the copies' alike: memory
   // that runs out anywhere in it ends the process the same way.
   const ClippingScope scope;
-  if (operation.sweepCheaperAxis && SweepsCheaperAcross(subjects, clips))
-    return RunSwapped(operation, subjects, clips, result);
-  return RunOperation(operation, subjects, clips, result);
+  const SweepFrame preferred = operation.sweepCheaperAxis && SweepsCheaperAcross(subjects, clips)
+                                   ? SweepFrame::kSwapped
+                                   : SweepFrame::kAsGiven;
+  const std::optional<SweepFrame> frame = ChooseSweepFrame(subjects, clips, preferred);
+  if (!frame) throw ClippingFailure(PileUpReason());
+  if (*frame == SweepFrame::kAsGiven) return RunOperation(operation, subjects, clips, result);
+  return RunInFrame(operation, *frame, subjects, clips, result);
 }
 
 void HandleOutOfMemoryInClipping(void (*exitOutOfMemory)()) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 #include "drawing/point_types.h"
 #include "geometry/outline_refs.h"
@@ -21,6 +22,7 @@ namespace korvane {
 class ClippingFailure : public std::runtime_error {
  public:
   ClippingFailure();
+  explicit ClippingFailure(const std::string& reason);
 };
 
 struct ClipOperation {
@@ -35,7 +37,9 @@ struct ClipOperation {
 // Sets result to the operation on the subjects and clips and returns true; with no polygon
 // on either side the result is simply empty. False, with the result empty, when the library
 // refuses a polygon (a coordinate beyond its range). Throws ClippingFailure when the library
-// fails on polygons it took. The result may be one of the inputs.
+// fails on polygons it took, and when their edges pile up along a line whichever way it
+// sweeps them (see sweep_frames.h), which would take it hours. The result may be one of the
+// inputs.
 [[nodiscard]] bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
                         FixedOutline& result);
 

@@ -23,6 +23,7 @@ constexpr unsigned kCpuSeconds = 60;
 constexpr unsigned long long kAddressSpaceBytes = 3ull << 30;
 
 enum class End { kConverts, kRefused };
+enum class Reading { kFull, kDefault };
 
 struct HostileCase {
   const char* name;
@@ -30,6 +31,7 @@ struct HostileCase {
   End end;
   const char* refusal;  // the start of the one line's reason, for kRefused
   std::vector<std::string> options;
+  Reading reading = Reading::kFull;
 };
 
 std::string CheckedMesh(const std::string& path) {
@@ -100,6 +102,31 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kRefused,
        "the drawing flattens to more than 10000000 edges",
        {"--tolerance", "0.001"}},
+      // Once the last of the default reading's hostile drawings: 6 s for 200, out of memory
+      // (18 GB) for 1,000.
+      {"right_triangles_on_one_base_line_200",
+       [] { return StackedRightTriangles(200); },
+       End::kConverts,
+       nullptr,
+       {},
+       Reading::kDefault},
+      {"right_triangles_on_one_base_line_1000",
+       [] { return StackedRightTriangles(1000); },
+       End::kConverts,
+       nullptr,
+       {},
+       Reading::kDefault},
+      {"right_triangles_on_one_base_line_1000_full",
+       [] { return StackedRightTriangles(1000); },
+       End::kConverts,
+       nullptr,
+       {}},
+      {"right_triangles_along_every_direction",
+       [] { return StackedRightTrianglesAlongEveryDirection(300); },
+       End::kRefused,
+       "too many edges overlap along one line running both ways",
+       {},
+       Reading::kDefault},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +134,8 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
     const std::string input = directory.path() + "/" + c.name + ".svg";
     const std::string output = directory.path() + "/" + c.name + ".ldr";
     WriteFile(input, c.drawing());
-    std::vector<std::string> arguments = {"--full-svg"};
+    std::vector<std::string> arguments;
+    if (c.reading == Reading::kFull) arguments.push_back("--full-svg");
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(input);
     const RunResult run = RunProgram(KORVANE_BINARY, arguments, Bounds());

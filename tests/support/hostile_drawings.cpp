@@ -185,17 +185,36 @@ std::string LargePalette(int count) {
   return palette;
 }
 
-std::string StackedRightTriangles(int count) {
+namespace {
+
+// Right triangles in a path's data, each point taken through the matrix [xx xy; yx yy].
+std::string StackedRightTriangleData(int count, double xx, double xy, double yx, double yy) {
   std::string data;
+  const auto point = [&](double x, double y) {
+    return Number(xx * x + xy * y) + "," + Number(yx * x + yy * y);
+  };
   for (int i = 0; i < count; ++i) {
     const double x = i * 1e-4;
     // The right angle at the left corner, then at the right one turning the other way.
     if (i % 2 == 0)
-      data += "M" + Number(x) + ",0L" + Number(x + 10) + ",0L" + Number(x) + ",10Z";
+      data += "M" + point(x, 0) + "L" + point(x + 10, 0) + "L" + point(x, 10) + "Z";
     else
-      data += "M" + Number(x) + ",0L" + Number(x + 10) + ",10L" + Number(x + 10) + ",0Z";
+      data += "M" + point(x, 0) + "L" + point(x + 10, 10) + "L" + point(x + 10, 0) + "Z";
   }
-  return "<svg viewBox=\"0 0 20 20\"><path d=\"" + data + "\"/></svg>";
+  return data;
+}
+
+}  // namespace
+
+std::string StackedRightTriangles(int count) {
+  return "<svg viewBox=\"0 0 20 20\"><path d=\"" + StackedRightTriangleData(count, 1, 0, 0, 1) +
+         "\"/></svg>";
+}
+
+std::string StackedRightTrianglesAlongEveryDirection(int count) {
+  return "<svg viewBox=\"-20 -20 40 40\"><path d=\"" + StackedRightTriangleData(count, 1, 0, 0, 1) +
+         StackedRightTriangleData(count, 0, 1, 1, 0) + StackedRightTriangleData(count, 1, 0, 1, 1) +
+         StackedRightTriangleData(count, 1, 0, -1, 1) + "\"/></svg>";
 }
 
 }  // namespace korvane::test

@@ -37,5 +37,8 @@ std::string SquaresApart(int count);
 std::string LargePalette(int count);
 // One path of right triangles on one base line, alternately turned, each shifted by 1e-4.
 std::string StackedRightTriangles(int count);
+// The same triangles four times in one path: on a horizontal base line, on a vertical one and
+// on each diagonal.
+std::string StackedRightTrianglesAlongEveryDirection(int count);
 
 }  // namespace korvane::test
