@@ -149,7 +149,7 @@ class Collector {
   void AddSource(const TiXmlElement& element, const ComputedStyle& style, double parentShift,
                  bool preserve);
   void AddCharacters(const std::string& text, bool preserve);
-  void StartParagraph();
+  void StartParagraph(bool soft = false);
   void ApplyPositions();
 
   const StyleResolver& styles_;
@@ -163,6 +163,7 @@ class Collector {
   std::size_t currentSource_ = 0;
   // A collapsible space was the last character kept: the next one joins it.
   bool afterSpace_ = true;
+  bool lastStartSoft_ = false;
   int depth_ = 0;
 };
 
@@ -182,9 +183,20 @@ bool FeedsBreakLines(const ComputedStyle& style) {
   return style.text.whiteSpaceSet && space != WhiteSpace::kNormal && space != WhiteSpace::kNoWrap;
 }
 
-void Collector::StartParagraph() {
-  result_.paragraphs.push_back(result_.content.characters.size());
+// A soft start (the content's beginning, a flowDiv) makes no empty paragraph where another
+// starts: only an empty flowPara or line is an empty line.
+void Collector::StartParagraph(bool soft) {
+  const std::size_t at = result_.content.characters.size();
+  auto& starts = result_.paragraphs;
   afterSpace_ = true;
+  if (!starts.empty() && starts.back() == at && (soft || lastStartSoft_)) {
+    if (!soft) result_.paragraphBlocks.back() = currentSource_;
+    lastStartSoft_ = lastStartSoft_ && soft;
+    return;
+  }
+  starts.push_back(at);
+  result_.paragraphBlocks.push_back(currentSource_);
+  lastStartSoft_ = soft;
 }
 
 // As xml:space="default" asks (and white-space: normal, which turns line feeds into spaces
@@ -277,6 +289,7 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
           (wrapped_ && role != nullptr && std::strcmp(role, "line") == 0 &&
            !result_.content.characters.empty()))
         StartParagraph();
+      if (flowed_ && name == "flowDiv") StartParagraph(true);
       ++depth_;
       AddSource(*inner, innerStyle, source.baselineShift, preserve);
       --depth_;
@@ -330,7 +343,7 @@ void Collector::ApplyPositions() {
 }
 
 CollectedText Collector::Collect(const TiXmlElement& text, const ComputedStyle& style) {
-  if (wrapped_) StartParagraph();
+  if (wrapped_ || flowed_) StartParagraph(true);
   AddSource(text, style, 0, false);
   // A trailing collapsible space is removed with the leading ones.
   auto& characters = result_.content.characters;

@@ -8,6 +8,7 @@
 
 #include "full_svg/element_index.h"
 #include "full_svg/svg_values.h"
+#include "full_svg/text_flow_area.h"
 #include "full_svg/text_layout.h"
 #include "full_svg/transform_list.h"
 #include "full_svg/walk_support.h"
@@ -91,22 +92,42 @@ double FirstLength(const char* list, LengthAxis axis, const ViewportSize& viewpo
 
 }  // namespace
 
-bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport,
-                    FlowRegion& region) {
-  const TiXmlElement* regions = flowRoot.FirstChildElement("flowRegion");
-  if (regions == nullptr) return false;
-  const TiXmlElement* rect = regions->FirstChildElement("rect");
-  if (rect == nullptr) return false;
-  return ReadFlowRectangle(*rect, viewport, region);
+bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
+                    const ViewportSize& viewport, double tolerance, FlowRegion& region) {
+  std::vector<const TiXmlElement*> shapes, excluded;
+  for (const TiXmlElement* child = flowRoot.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    const bool exclude = child->ValueStr() == "flowRegionExclude";
+    if (!exclude && child->ValueStr() != "flowRegion") continue;
+    for (const TiXmlElement* shape = child->FirstChildElement(); shape != nullptr;
+         shape = shape->NextSiblingElement())
+      (exclude ? excluded : shapes).push_back(shape);
+  }
+  // One rectangle is flowed into exactly; other shapes through the stretches of each line.
+  if (shapes.size() == 1 && excluded.empty() && shapes.front()->ValueStr() == "rect" &&
+      ReadFlowRectangle(*shapes.front(), viewport, region))
+    return true;
+  for (const TiXmlElement* shape : shapes) {
+    SubpathList polygons;
+    if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
+      region.area.shapes.push_back(std::move(polygons));
+  }
+  for (const TiXmlElement* shape : excluded) {
+    SubpathList polygons;
+    if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
+      region.area.excluded.insert(region.area.excluded.end(), polygons.begin(), polygons.end());
+  }
+  return !region.area.shapes.empty();
 }
 
 bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
-                    const ViewportSize& viewport, FlowRegion& region, bool& unreadShape) {
+                    const ViewportSize& viewport, double tolerance, FlowRegion& region,
+                    bool& unreadShape) {
   unreadShape = false;
   if (style.text.writingMode != WritingMode::kHorizontal) return false;
   if (!style.text.shapeInside.empty()) {
     const TiXmlElement* shape = index.Find(style.text.shapeInside.front());
-    if (shape != nullptr && shape->ValueStr() == "rect" &&
+    if (style.text.shapeInside.size() == 1 && shape != nullptr && shape->ValueStr() == "rect" &&
         ReadFlowRectangle(*shape, viewport, region)) {
       const double padding =
           std::min(style.text.shapePadding, std::min(region.width, region.height) / 2);
@@ -116,6 +137,14 @@ bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const 
       region.height -= 2 * padding;
       return region.width > 0 && region.height > 0;
     }
+    // Other shapes (shape-padding is not applied to them), one after another.
+    for (const std::string& id : style.text.shapeInside) {
+      SubpathList polygons;
+      const TiXmlElement* named = index.Find(id);
+      if (named != nullptr && ReadAreaShape(*named, index, viewport, tolerance, polygons))
+        region.area.shapes.push_back(std::move(polygons));
+    }
+    if (!region.area.shapes.empty()) return true;
     unreadShape = true;
   }
   if (!(style.text.inlineSize > 0)) return false;
@@ -151,60 +180,122 @@ bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, F
 
 }  // namespace
 
+namespace {
+
+// Where the lines of a region stand, one under the other: in a rectangle each line is its
+// width while it fits above the bottom; in other shapes each takes the stretches its em box
+// lies inside, moving down (and on to the next shape) until a line finds some.
+class LineFinder {
+ public:
+  explicit LineFinder(const FlowRegion& region) : region_(region), top_(region.y) {
+    if (!region.area.shapes.empty()) top_ = VerticalExtent(region.area.shapes.front()).first;
+  }
+
+  // False when the region has no room left for a line of this height.
+  bool Next(double height, double emTop, double emBottom, std::vector<Stretch>& stretches) {
+    stretches.clear();
+    if (region_.area.shapes.empty()) {
+      if (top_ + height > region_.y + region_.height + 1e-9) return false;
+      stretches.emplace_back(region_.x, region_.x + region_.width);
+      return true;
+    }
+    while (shape_ < region_.area.shapes.size()) {
+      const SubpathList& shape = region_.area.shapes[shape_];
+      if (top_ + height > VerticalExtent(shape).second + 1e-9) {
+        if (++shape_ < region_.area.shapes.size())
+          top_ = VerticalExtent(region_.area.shapes[shape_]).first;
+        continue;
+      }
+      stretches = BandStretches(shape, region_.area.excluded, top_ + emTop, top_ + emBottom);
+      if (!stretches.empty()) return true;
+      top_ += height;
+    }
+    return false;
+  }
+  double Top() const { return top_; }
+  void Advance(double height) { top_ += height; }
+
+ private:
+  const FlowRegion& region_;
+  double top_;
+  std::size_t shape_ = 0;
+};
+
+// The end of the longest run of whole words from `line` that fits the width; `whole` is false
+// when not even the first word fits (the run then ends where it stops fitting).
+std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents& extents,
+                     std::size_t begin, std::size_t line, std::size_t end, double width,
+                     bool& whole) {
+  const double left = extents.starts[line - begin];
+  std::size_t next = line + 1, lastBreak = 0;
+  while (next < end && extents.ends[next - begin] - left <= width + 1e-9) {
+    if (characters[next].code == U' ') lastBreak = next;
+    ++next;
+  }
+  whole = next == end || characters[next].code == U' ' || lastBreak > line;
+  if (next < end && lastBreak > line && characters[next].code != U' ') return lastBreak;
+  return next;
+}
+
+}  // namespace
+
 void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text) {
   auto& characters = text.content.characters;
-  double top = region.y;
-  const double bottom = region.y + region.height;
+  LineFinder finder(region);
   bool full = false;
   std::optional<double> baseline;  // of the line before
+  std::vector<Stretch> stretches;
   for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
     const std::size_t begin = text.paragraphs[p];
     const std::size_t end =
         p + 1 < text.paragraphs.size() ? text.paragraphs[p + 1] : characters.size();
     if (begin >= end) {
       // An empty paragraph is an empty line.
-      if (!text.sources.empty()) top += LineHeight(text.sources.front());
+      if (!text.sources.empty()) finder.Advance(LineHeight(text.sources.front()));
       continue;
     }
     const Extents extents = full ? Extents{} : MeasureParagraph(text, begin, end, fonts);
     std::size_t line = begin;
     while (line < end) {
-      // The flowed element's own font sets a least height for every line (CSS's strut), as
-      // Inkscape takes it.
+      // The font of the block that holds the paragraph (the flowed element, a flowDiv) sets a
+      // least height for every line (CSS's strut), as Inkscape takes it.
       const TextSource& source = text.sources[characters[line].span];
-      const TextSource& root = text.sources.front();
+      const TextSource& root =
+          text.sources[p < text.paragraphBlocks.size() ? text.paragraphBlocks[p] : 0];
       const double height = std::max(LineHeight(source), LineHeight(root));
-      if (full || top + height > bottom + 1e-9) {
+      const double size = std::max(source.style.fontSize, root.style.fontSize);
+      if (full || !finder.Next(height, (height - size) / 2, (height + size) / 2, stretches)) {
         full = true;
         for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
         break;
       }
-      // The longest run of whole words that fits; a word wider than the region alone is
-      // broken where it stops fitting.
-      const double left = extents.starts[line - begin];
-      std::size_t next = line + 1, lastBreak = 0;
-      while (next < end && extents.ends[next - begin] - left <= region.width + 1e-9) {
-        if (characters[next].code == U' ') lastBreak = next;
-        ++next;
+      double lineBaseline =
+          finder.Top() + std::max(BaselineDepth(source, fonts), BaselineDepth(root, fonts));
+      if (region.firstBaseline)
+        lineBaseline = baseline ? *baseline + height : *region.firstBaseline;
+      baseline = lineBaseline;
+      // Words go into the stretches left to right; a word that fits none of them on a line
+      // that holds nothing yet is broken where it stops fitting.
+      bool placed = false;
+      for (std::size_t s = 0; s < stretches.size() && line < end; ++s) {
+        const auto [left, right] = stretches[s];
+        bool whole = false;
+        std::size_t lineEnd = FitWords(characters, extents, begin, line, end, right - left, whole);
+        if (!whole && (placed || s + 1 < stretches.size())) continue;
+        TextCharacter& first = characters[line];
+        const TextAnchor anchor = text.content.spans[first.span].anchor;
+        first.x = anchor == TextAnchor::kMiddle ? (left + right) / 2
+                  : anchor == TextAnchor::kEnd  ? right
+                                                : left;
+        first.y = lineBaseline;
+        placed = true;
+        if (lineEnd < end && characters[lineEnd].code == U' ') {
+          characters[lineEnd].code = kZeroWidthSpace;
+          ++lineEnd;
+        }
+        line = lineEnd;
       }
-      std::size_t lineEnd = next;
-      if (next < end && lastBreak > line && characters[next].code != U' ') lineEnd = lastBreak;
-      TextCharacter& first = characters[line];
-      const TextAnchor anchor = text.content.spans[first.span].anchor;
-      first.x = anchor == TextAnchor::kMiddle ? region.x + region.width / 2
-                : anchor == TextAnchor::kEnd  ? region.x + region.width
-                                              : region.x;
-      if (!region.firstBaseline)
-        first.y = top + std::max(BaselineDepth(source, fonts), BaselineDepth(root, fonts));
-      else
-        first.y = baseline ? *baseline + height : *region.firstBaseline;
-      baseline = first.y;
-      top += height;
-      if (lineEnd < end && characters[lineEnd].code == U' ') {
-        characters[lineEnd].code = kZeroWidthSpace;
-        ++lineEnd;
-      }
-      line = lineEnd;
+      finder.Advance(height);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "full_svg/style.h"
 #include "full_svg/text_content.h"
+#include "full_svg/text_flow_area.h"
 #include "full_svg/text_fonts.h"
 
 class TiXmlElement;
@@ -17,19 +18,26 @@ class ElementIndex;
 
 struct FlowRegion {
   double x = 0, y = 0, width = 0, height = 0;
+  // Shapes other than one rectangle: the lines take the stretches of these instead.
+  FlowArea area;
   // inline-size: the first line stands on the text's own baseline rather than below the top.
   std::optional<double> firstBaseline;
 };
 
-// The rectangle of the flowRegion, in the flowRoot's user space; false when it has none that
-// can be read (a region of other shapes is not flowed into).
-bool ReadFlowRegion(const TiXmlElement& flowRoot, const ViewportSize& viewport, FlowRegion& region);
+// The region of a flowRoot, in its user space: its one flowRegion rectangle, else the shapes of
+// its flowRegion elements (rectangles, circles, ellipses, polygons, paths and uses of them)
+// one after another, less those of its flowRegionExclude elements, their curves within
+// `tolerance`; false when it has none that can be read.
+bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
+                    const ViewportSize& viewport, double tolerance, FlowRegion& region);
 
-// What SVG 2 text wraps into: the rectangle its shape-inside names (less its shape-padding),
-// else a band inline-size wide at its x and y, placed by its text-anchor. False for text that
-// does not wrap; `unreadShape` says a shape-inside named something other than a rectangle.
+// What SVG 2 text wraps into: the rectangle its shape-inside names (less its shape-padding) or
+// the other shapes it names one after another, else a band inline-size wide at its x and y,
+// placed by its text-anchor. False for text that does not wrap; `unreadShape` says a
+// shape-inside named nothing that could be read.
 bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
-                    const ViewportSize& viewport, FlowRegion& region, bool& unreadShape);
+                    const ViewportSize& viewport, double tolerance, FlowRegion& region,
+                    bool& unreadShape);
 
 // Gives the first character of every line its position: lines broken at spaces (inside a
 // word only where the word alone is wider than the region), anchored as text-anchor asks;

@@ -111,9 +111,9 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
   FlowRegion region;
   bool unreadShape = false;
   const bool wraps =
-      ReadWrapRegion(element, style, index_, placement.viewport, region, unreadShape);
+      ReadWrapRegion(element, style, index_, placement.viewport, tolerance, region, unreadShape);
   if (unreadShape && !clipMode_)
-    ++approximations["text whose shape-inside is no rectangle, drawn from its positions"];
+    ++approximations["text whose shape-inside names no shape, drawn from its positions"];
   CollectedText text =
       wraps ? CollectWrappedContent(element, style, styles_, index_, placement.viewport, tolerance)
             : CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);
@@ -128,8 +128,9 @@ void FullSvgWalk::DrawFlowedText(const TiXmlElement& element, const ComputedStyl
                                  const Placement& placement) {
   if (!BeginText(element, placement)) return;
   FlowRegion region;
-  if (!ReadFlowRegion(element, placement.viewport, region)) {
-    if (!clipMode_) ++rejections["flowRoot elements without a flowRegion rectangle"];
+  if (!ReadFlowRegion(element, index_, placement.viewport, ElementTolerance(placement.toRoot),
+                      region)) {
+    if (!clipMode_) ++rejections["flowRoot elements without a flowRegion shape"];
     return;
   }
   CollectedText text = CollectFlowedContent(element, style, styles_, index_, placement.viewport);

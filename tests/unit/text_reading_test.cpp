@@ -169,6 +169,42 @@ TEST(TextReading, FlowedTextBreaksIntoLinesThatFitItsRegion) {
   }
 }
 
+TEST(TextReading, FlowedTextFillsTheStretchesOfOtherShapesLineByLine) {
+  // As above, "II II" one word to a stretch 20 wide; a line stands where its em box (from 2.56
+  // to 23.04 below its top) lies inside the shape and outside the excluded ones.
+  constexpr double kBaseline = 2.56 + 15.56;
+  const std::string column = "M10 10h20v100h-20z";
+  struct Case {
+    const char* what;
+    std::string region;
+    double maxX, maxY;
+  };
+  const Case cases[] = {
+      {"a path", "<flowRegion><path d='" + column + "'/></flowRegion>", 10 + 6.04 + 2.01 + 2.02,
+       10 + 25.6 + kBaseline},
+      {"a use of a path, less a rectangle over the second line",
+       "<flowRegion><use href='#column'/></flowRegion><flowRegionExclude>"
+       "<rect x='0' y='40' width='50' height='10'/></flowRegionExclude>",
+       10 + 6.04 + 2.01 + 2.02, 10 + 2 * 25.6 + kBaseline},
+      {"two columns side by side, a word in each",
+       "<flowRegion><path d='M10 10h20v30h-20zM40 10h20v30h-20z'/></flowRegion>",
+       40 + 6.04 + 2.01 + 2.02, 10 + kBaseline},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert("<defs><path id='column' d='" + column +
+                "'/></defs><flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">" +
+                test.region + "<flowPara>II II</flowPara></flowRoot>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, 12.01, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-4) << test.what;
+    EXPECT_NEAR(converted.minY, 10 + kBaseline - 14.93, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-4) << test.what;
+  }
+}
+
 TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
   // As the flowed text above, "II II" a word a line: into the rectangle from its top, or from
   // the text's own baseline in a band inline-size wide, placed by text-anchor. Inkscape's
