@@ -9,6 +9,7 @@
 
 #include "drawing/point_types.h"
 #include "drawing/shape.h"
+#include "output/corner_boxes.h"
 
 namespace korvane {
 
@@ -17,12 +18,33 @@ bool PointLess(const PointD& a, const PointD& b);
 // The corners of the mesh, each once, in cells of a grid over their box.
 class CornerGrid {
  public:
-  explicit CornerGrid(std::vector<PointD> points);
+  // The corners of every shape's triangles (each shape's within its box), gathered on up to
+  // `threads` threads.
+  CornerGrid(const std::vector<Shape>& shapes, const std::vector<CornerBox>& boxes,
+             unsigned threads);
 
   const std::vector<PointD>& points() const { return points_; }
 
   // The corner is no longer in the mesh: its places become NaN, which nothing is near.
   void Remove(const PointD& point);
+
+  // The number of cells the box from low to high meets.
+  std::size_t CellsMeeting(const PointD& low, const PointD& high) const {
+    return static_cast<std::size_t>(Column(high.x) - Column(low.x) + 1) *
+           static_cast<std::size_t>(Row(high.y) - Row(low.y) + 1);
+  }
+
+  // Every corner in a cell that the box from low to high meets, as an index into points().
+  template <typename Visit>
+  void ForPointsInBox(const PointD& low, const PointD& high, Visit visit) const {
+    const int firstColumn = Column(low.x), lastColumn = Column(high.x);
+    const int firstRow = Row(low.y), lastRow = Row(high.y);
+    for (int row = firstRow; row <= lastRow; ++row) {
+      const std::uint32_t* starts = &starts_[Cell(firstColumn, row)];
+      // A row's cells are next to each other, and so are their corners.
+      for (std::uint32_t k = starts[0]; k < starts[lastColumn - firstColumn + 1]; ++k) visit(k);
+    }
+  }
 
   // Every corner in a cell that the segment, widened by the margin, passes through (a point
   // for a segment whose ends are the same), as an index into points().
@@ -52,7 +74,9 @@ class CornerGrid {
 
  private:
   static constexpr double kMostCellsPerAxis = 1 << 20;
-  static constexpr double kCellsPerCorner = 4;
+  // Per corner as often as the triangles hold it, most of them five or six times: about one
+  // cell per distinct corner, so that the cells' table stays small and an edge crosses few.
+  static constexpr double kCellsPerCorner = 0.25;
 
   static int CellCount(double extent, double side);
   int Column(double x) const {
@@ -73,8 +97,5 @@ class CornerGrid {
   double cellWidth_ = 1, cellHeight_ = 1;
   std::vector<std::uint32_t> starts_;
 };
-
-// The corners of every shape's triangles, as often as they occur (the grid keeps each once).
-std::vector<PointD> MeshCorners(const std::vector<Shape>& shapes);
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "geometry/parallel_chunks.h"
+#include "output/corner_boxes.h"
 #include "output/corner_grid.h"
 #include "output/written_mesh.h"
 
@@ -74,10 +75,13 @@ std::vector<Pair> FindNearCorners(const CornerGrid& grid, double tolerance, unsi
       grid.ForPointsNear(p, p, tolerance, [&](std::size_t k) {
         const PointD& q = points[k];
         const double dx = q.x - p.x, dy = q.y - p.y;
+        const double distance2 = dx * dx + dy * dy;
+        // The reach is never more than the tolerance: most corners are farther than that.
+        if (!PointLess(q, p) || distance2 > tolerance * tolerance) return;
         const double magnitude =
             std::max({std::abs(p.x), std::abs(p.y), std::abs(q.x), std::abs(q.y)});
         const double reach = std::min(tolerance, kWeldSteps * WrittenStep(magnitude));
-        if (PointLess(q, p) && dx * dx + dy * dy <= reach * reach) found.push_back({p, q});
+        if (distance2 <= reach * reach) found.push_back({p, q});
       });
     }
     const std::lock_guard<std::mutex> lock(joining);
@@ -117,9 +121,11 @@ std::vector<Pair> ChooseWelds(const std::vector<Pair>& pairs) {
 }
 
 // Keeps `marks` (when given) beside the triangles that stay, with all three edges marked on
-// each triangle that has a welded corner.
-void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight,
-               std::vector<std::uint8_t>* marks, std::vector<PointD>& droppedCorners) {
+// each triangle that has a welded corner. Triangles without one are judged again only when
+// they may not be sound yet.
+void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight, bool unmovedAreSound,
+               std::vector<std::uint8_t>* marks, CornerBox& box,
+               std::vector<PointD>& droppedCorners) {
   const auto welded = [&](const PointD& p) {
     const PointD* found = welds.Find(p);
     return found != nullptr ? *found : p;
@@ -128,16 +134,17 @@ void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight,
   if (marks != nullptr) marks->resize(points.size() / 3, 0);
   std::size_t kept = 0;
   for (std::size_t t = 0; t + 2 < points.size(); t += 3) {
-    const double before = TwiceSignedArea(points[t], points[t + 1], points[t + 2]);
     const PointD a = welded(points[t]), b = welded(points[t + 1]), c = welded(points[t + 2]);
-    if (!IsSoundTriangle(a, b, c, before, leastHeight)) {
-      droppedCorners.insert(droppedCorners.end(), {a, b, c});
-      continue;
+    const bool moved = !(a == points[t] && b == points[t + 1] && c == points[t + 2]);
+    if (moved || !unmovedAreSound) {
+      const double before = TwiceSignedArea(points[t], points[t + 1], points[t + 2]);
+      if (!IsSoundTriangle(a, b, c, before, leastHeight)) {
+        droppedCorners.insert(droppedCorners.end(), {a, b, c});
+        continue;
+      }
     }
-    if (marks != nullptr) {
-      const bool moved = !(a == points[t] && b == points[t + 1] && c == points[t + 2]);
-      (*marks)[kept / 3] = moved ? kAllEdges : (*marks)[t / 3];
-    }
+    if (moved) box.Add(a), box.Add(b), box.Add(c);
+    if (marks != nullptr) (*marks)[kept / 3] = moved ? kAllEdges : (*marks)[t / 3];
     points[kept++] = a;
     points[kept++] = b;
     points[kept++] = c;
@@ -148,8 +155,9 @@ void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight,
 
 // Every edge of a triangle with a corner of a dropped one: the neighbours of the gap it left
 // may have a contact there, on an edge no cut or weld has changed.
-void MarkAround(const std::vector<Shape>& shapes, std::vector<std::vector<PointD>> droppedPerShape,
-                unsigned threads, std::vector<std::vector<std::uint8_t>>& marks) {
+void MarkAround(const std::vector<Shape>& shapes, const std::vector<CornerBox>& boxes,
+                std::vector<std::vector<PointD>> droppedPerShape, unsigned threads,
+                EdgeMarks& marks) {
   std::vector<PointD> dropped;
   for (auto& own : droppedPerShape) dropped.insert(dropped.end(), own.begin(), own.end());
   if (dropped.empty()) return;
@@ -158,44 +166,67 @@ void MarkAround(const std::vector<Shape>& shapes, std::vector<std::vector<PointD
   std::sort(entries.begin(), entries.end(), PairLess);
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   const CornerTable table(entries);
+  const CornersAlongX near(std::move(dropped));
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::vector<PointD>& points = shapes[i].triangles;
-      for (std::size_t t = 0; t < points.size(); ++t)
-        if (table.Find(points[t]) != nullptr) marks[i][t / 3] = kAllEdges;
+      if (!near.MayMeet(boxes[i], points.size())) continue;
+      for (std::size_t t = 0; t < points.size(); ++t) {
+        if (table.Find(points[t]) == nullptr) continue;
+        marks[i].resize(points.size() / 3, 0);
+        marks[i][t / 3] = kAllEdges;
+      }
     }
   });
 }
 
-}  // namespace
-
-void WeldNearCorners(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
-                     unsigned threads) {
-  for (const PointD& moved : WeldCornerPairs(shapes, FindNearCorners(grid, tolerance, threads),
-                                             kSoundHeightShare * tolerance, threads))
-    grid.Remove(moved);
-}
-
-std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerPair> pairs,
-                                    double leastHeight, unsigned threads,
-                                    std::vector<std::vector<std::uint8_t>>* marks) {
+// For each corner that moves, the corner it becomes.
+std::vector<Pair> WeldsOf(std::vector<Pair> pairs) {
   for (Pair& pair : pairs)
     if (PointLess(pair.first, pair.second)) std::swap(pair.first, pair.second);
   std::sort(pairs.begin(), pairs.end(), PairLess);
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-  const std::vector<Pair> welds = ChooseWelds(pairs);
-  const CornerTable table(welds);
-  if (marks != nullptr) marks->resize(shapes.size());
-  std::vector<std::vector<PointD>> droppedPerShape(shapes.size());
-  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      WeldShape(shapes[i], table, leastHeight, marks != nullptr ? &(*marks)[i] : nullptr,
-                droppedPerShape[i]);
-  });
-  if (marks != nullptr) MarkAround(shapes, std::move(droppedPerShape), threads, *marks);
+  return ChooseWelds(pairs);
+}
+
+std::vector<PointD> MovedCorners(const std::vector<Pair>& welds) {
   std::vector<PointD> moved;
   moved.reserve(welds.size());
   for (const Pair& weld : welds) moved.push_back(weld.first);
+  return moved;
+}
+
+}  // namespace
+
+void WeldNearCorners(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes, CornerGrid& grid,
+                     double tolerance, unsigned threads) {
+  const std::vector<Pair> welds = WeldsOf(FindNearCorners(grid, tolerance, threads));
+  const CornerTable table(welds);
+  // Rounding may have left any triangle thin: each is judged.
+  std::vector<std::vector<PointD>> dropped(shapes.size());
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      WeldShape(shapes[i], table, kSoundHeightShare * tolerance, false, nullptr, boxes[i],
+                dropped[i]);
+  });
+  for (const PointD& moved : MovedCorners(welds)) grid.Remove(moved);
+}
+
+std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
+                                    std::vector<CornerPair> pairs, double leastHeight,
+                                    unsigned threads, EdgeMarks& marks) {
+  const std::vector<Pair> welds = WeldsOf(std::move(pairs));
+  const CornerTable table(welds);
+  std::vector<PointD> moved = MovedCorners(welds);
+  const CornersAlongX moving(moved);
+  marks.resize(shapes.size());
+  std::vector<std::vector<PointD>> droppedPerShape(shapes.size());
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (moving.MayMeet(boxes[i], shapes[i].triangles.size()))
+        WeldShape(shapes[i], table, leastHeight, true, &marks[i], boxes[i], droppedPerShape[i]);
+  });
+  MarkAround(shapes, boxes, std::move(droppedPerShape), threads, marks);
   return moved;
 }
 

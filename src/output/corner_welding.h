@@ -9,6 +9,7 @@
 
 #include "drawing/point_types.h"
 #include "drawing/shape.h"
+#include "output/corner_boxes.h"
 #include "output/corner_grid.h"
 
 namespace korvane {
@@ -18,19 +19,26 @@ namespace korvane {
 // (a chain of such corners becomes its first). Triangles that are then not sound
 // (IsSoundTriangle: a repeated corner, the other winding from the one they had, or thinner
 // than the tolerance) are dropped. The same for any thread count.
-// The grid loses the corners that moved.
-void WeldNearCorners(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
-                     unsigned threads);
+// The grid loses the corners that moved; `boxes` (ShapeCornerBoxes) still hold every shape's
+// corners.
+void WeldNearCorners(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes, CornerGrid& grid,
+                     double tolerance, unsigned threads);
 
 // Two corners to become one.
 using CornerPair = std::pair<PointD, PointD>;
 
+// For each shape, a bit for each edge of each triangle (none listed: none marked).
+using EdgeMarks = std::vector<std::vector<std::uint8_t>>;
+
 // The same for the pairs given, whatever their distance, keeping triangles taller than
-// leastHeight. Returns the corners that moved. `marks` (when given) holds, for each shape, a
-// bit for each edge of each triangle (none listed: none marked); they stay with their
-// triangles, and every edge of a triangle with a moved corner is marked.
-std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerPair> pairs,
-                                    double leastHeight, unsigned threads,
-                                    std::vector<std::vector<std::uint8_t>>* marks = nullptr);
+// leastHeight, between rounds of splitting edges: every triangle of the mesh is sound at that
+// height already (WeldNearCorners checked each at a greater one, and a split keeps only
+// pieces sound at it), so only those with a moved corner are judged, and only the shapes
+// whose boxes can hold a moved corner are read. Returns the corners that moved. The marks
+// stay with their triangles, and every edge of a triangle with a moved corner, or with a
+// corner of a dropped triangle, is marked.
+std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
+                                    std::vector<CornerPair> pairs, double leastHeight,
+                                    unsigned threads, EdgeMarks& marks);
 
 }  // namespace korvane

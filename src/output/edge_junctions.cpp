@@ -29,10 +29,6 @@ struct Contact {
   PointD point;
 };
 
-const PointD& Corner(const std::vector<Shape>& shapes, const EdgeRef& edge, int offset) {
-  return shapes[edge.shape].triangles[3 * edge.triangle + (edge.side + offset) % 3];
-}
-
 // Strictly between the ends along the edge, and within the tolerance of its line. Returns
 // the position along the edge as a share of its squared length, or a negative number.
 double PlaceInsideEdge(const PointD& p, const PointD& a, const PointD& b, double tolerance) {
@@ -46,10 +42,12 @@ double PlaceInsideEdge(const PointD& p, const PointD& a, const PointD& b, double
   return across * across <= tolerance * tolerance * length2 ? along / length2 : -1;
 }
 
-// For each shape, which edges of each triangle are to be searched (bit k: edge k); none
-// listed: every edge of every triangle.
-using Searched = std::vector<std::vector<std::uint8_t>>;
+// For each shape, which edges of each triangle are to be searched (bit k: edge k; a shape with
+// none listed has none); no shape listed: every edge of every triangle.
+using Searched = EdgeMarks;
 constexpr std::uint8_t kEveryEdge = 7;
+// A triangle whose box meets more cells than this is searched along each edge instead.
+constexpr std::size_t kMostCellsAroundTriangle = 6;
 
 std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const CornerGrid& grid,
                                   const Searched& searched, double tolerance, unsigned threads) {
@@ -58,23 +56,50 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const Corner
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Contact> found;
     for (std::size_t i = begin; i < end; ++i) {
+      if (!searched.empty() && searched[i].empty()) continue;
       const std::vector<PointD>& points = shapes[i].triangles;
       for (std::uint32_t t = 0; 3 * t < points.size(); ++t) {
         const std::uint8_t edges = searched.empty() ? kEveryEdge : searched[i][t];
-        for (std::uint8_t side = 0; side < 3; ++side) {
+        if (edges == 0) continue;
+        const PointD* corner = &points[3 * t];
+        // Each searched edge's box, widened by the tolerance, and the box around them all.
+        PointD low[3], high[3];
+        PointD allLow{INFINITY, INFINITY}, allHigh{-INFINITY, -INFINITY};
+        for (int side = 0; side < 3; ++side) {
           if ((edges & (1 << side)) == 0) continue;
-          const EdgeRef edge{static_cast<std::uint32_t>(i), t, side};
-          const PointD& a = Corner(shapes, edge, 0);
-          const PointD& b = Corner(shapes, edge, 1);
-          const PointD& opposite = Corner(shapes, edge, 2);
-          const PointD low{std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
-          const PointD high{std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
-          grid.ForPointsNear(a, b, tolerance, [&](std::size_t k) {
+          const PointD& a = corner[side];
+          const PointD& b = corner[(side + 1) % 3];
+          low[side] = {std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
+          high[side] = {std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
+          allLow = {std::min(allLow.x, low[side].x), std::min(allLow.y, low[side].y)};
+          allHigh = {std::max(allHigh.x, high[side].x), std::max(allHigh.y, high[side].y)};
+        }
+        const auto test = [&](int side, const PointD& p) {
+          if (p.x < low[side].x || p.x > high[side].x || p.y < low[side].y || p.y > high[side].y ||
+              p == corner[(side + 2) % 3])
+            return;
+          const double along = PlaceInsideEdge(p, corner[side], corner[(side + 1) % 3], tolerance);
+          if (along > 0)
+            found.push_back(
+                {{static_cast<std::uint32_t>(i), t, static_cast<std::uint8_t>(side)}, along, p});
+        };
+        // Most triangles are small next to the cells: the corners of the few cells around one
+        // are read once for its three edges. A long one's box can hold far more than the
+        // strips along its edges.
+        if (grid.CellsMeeting(allLow, allHigh) <= kMostCellsAroundTriangle) {
+          grid.ForPointsInBox(allLow, allHigh, [&](std::size_t k) {
             const PointD& p = grid.points()[k];
-            if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y || p == opposite) return;
-            const double along = PlaceInsideEdge(p, a, b, tolerance);
-            if (along > 0) found.push_back({edge, along, p});
+            // Most corners of the cells lie outside the triangle's box.
+            if (p.x < allLow.x || p.x > allHigh.x || p.y < allLow.y || p.y > allHigh.y) return;
+            for (int side = 0; side < 3; ++side)
+              if ((edges & (1 << side)) != 0) test(side, p);
           });
+          continue;
+        }
+        for (int side = 0; side < 3; ++side) {
+          if ((edges & (1 << side)) == 0) continue;
+          grid.ForPointsNear(corner[side], corner[(side + 1) % 3], tolerance,
+                             [&](std::size_t k) { test(side, grid.points()[k]); });
         }
       }
     }
@@ -166,9 +191,12 @@ void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area,
 
 // The shape's triangles again, those with contacts split; `contacts` holds the shape's own.
 // Marks in `newEdges` the edges that cuts made: the corners around a sliver can lie inside
-// them, so they are searched in the next round.
+// them, so they are searched in the next round. The box takes the contacts, which can lie a
+// hair outside the triangle.
 void SplitShape(Shape& shape, const Contact* contacts, const Contact* end, double tolerance,
-                std::vector<std::uint8_t>& newEdges, std::vector<CornerPair>& welds) {
+                std::vector<std::uint8_t>& newEdges, CornerBox& box,
+                std::vector<CornerPair>& welds) {
+  for (const Contact* contact = contacts; contact != end; ++contact) box.Add(contact->point);
   const std::vector<PointD>& points = shape.triangles;
   std::vector<PointD> split;
   split.reserve(points.size() + 3 * 2 * static_cast<std::size_t>(end - contacts));
@@ -207,8 +235,8 @@ constexpr std::size_t kMostContactsPerTriangle = 1;
 
 }  // namespace
 
-void SplitEdgesAtContacts(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
-                          unsigned threadCount) {
+void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
+                          CornerGrid& grid, double tolerance, unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
   Searched searched;
   std::size_t previousContacts = 0;
@@ -233,18 +261,16 @@ void SplitEdgesAtContacts(std::vector<Shape>& shapes, CornerGrid& grid, double t
       for (std::size_t k = begin; k < end; ++k) {
         const std::uint32_t shape = contacts[firsts[k]].edge.shape;
         SplitShape(shapes[shape], contacts.data() + firsts[k], contacts.data() + firsts[k + 1],
-                   tolerance, newEdges[shape], weldsPerShape[k]);
+                   tolerance, newEdges[shape], boxes[shape], weldsPerShape[k]);
       }
     });
     std::vector<CornerPair> welds;
     for (const auto& own : weldsPerShape) welds.insert(welds.end(), own.begin(), own.end());
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-      newEdges[i].resize(shapes[i].triangles.size() / 3, 0);
     // The edges of a triangle with a welded corner are new as well; the others can only have
     // lost a contact, the corner that moved.
     if (!welds.empty())
-      for (const PointD& moved : WeldCornerPairs(shapes, std::move(welds),
-                                                 kPieceHeightShare * tolerance, threads, &newEdges))
+      for (const PointD& moved : WeldCornerPairs(shapes, boxes, std::move(welds),
+                                                 kPieceHeightShare * tolerance, threads, newEdges))
         grid.Remove(moved);
     searched = std::move(newEdges);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/shape.h"
+#include "output/corner_boxes.h"
 #include "output/corner_grid.h"
 
 namespace korvane {
@@ -17,8 +18,9 @@ namespace korvane {
 // or turned over on these numbers is not made. Every edge is searched, also one with a
 // triangle on each side: in exact numbers no corner lies inside such an edge, but rounding
 // moves corners that lay a hair apart onto each other's edges.
-// `grid` holds the mesh's corners, and loses those that welds move.
-void SplitEdgesAtContacts(std::vector<Shape>& shapes, CornerGrid& grid, double tolerance,
-                          unsigned threadCount);
+// `grid` holds the mesh's corners, and loses those that welds move; `boxes` (ShapeCornerBoxes)
+// hold every shape's corners, and grow with them.
+void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
+                          CornerGrid& grid, double tolerance, unsigned threadCount);
 
 }  // namespace korvane

@@ -6,11 +6,11 @@
 #include <cstddef>
 
 #include "geometry/parallel_chunks.h"
+#include "output/corner_boxes.h"
 #include "output/corner_grid.h"
 #include "output/corner_welding.h"
 #include "output/edge_junctions.h"
 #include "output/number_format.h"
-
 namespace korvane {
 
 namespace {
@@ -119,45 +119,28 @@ void RoundShape(Shape& shape) {
   points.resize(kept);
 }
 
-struct Box {
-  double low = INFINITY, high = -INFINITY;
-  void Add(double value) {
-    low = std::min(low, value);
-    high = std::max(high, value);
-  }
-  void Add(const Box& other) {
-    if (other.low <= other.high) Add(other.low), Add(other.high);
-  }
-  double Side() const { return high > low ? high - low : 0; }
-};
-
 }  // namespace
 
 void CleanWrittenMesh(std::vector<Shape>& shapes, unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
-  std::vector<Box> xs(shapes.size()), ys(shapes.size());
+  std::vector<CornerBox> boxes(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       shapes[i].triangles.resize(shapes[i].triangles.size() / 3 * 3);
       RoundShape(shapes[i]);
-      for (const PointD& point : shapes[i].triangles) {
-        xs[i].Add(point.x);
-        ys[i].Add(point.y);
-      }
+      for (const PointD& point : shapes[i].triangles) boxes[i].Add(point);
     }
   });
-  Box x, y;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    x.Add(xs[i]);
-    y.Add(ys[i]);
-  }
-  const double size = std::max(x.Side(), y.Side());
+  CornerBox box;
+  for (const CornerBox& own : boxes) box.Add(own);
+  const double size =
+      std::max(std::max(box.highX - box.lowX, 0.0), std::max(box.highY - box.lowY, 0.0));
   if (!(size > 0)) return;
   const double tolerance = kEdgeContactShare * size;
   // Cuts add no corner and welds only take corners away, so one grid serves throughout.
-  CornerGrid grid(MeshCorners(shapes));
-  WeldNearCorners(shapes, grid, tolerance, threads);
-  SplitEdgesAtContacts(shapes, grid, tolerance, threads);
+  CornerGrid grid(shapes, boxes, threads);
+  WeldNearCorners(shapes, boxes, grid, tolerance, threads);
+  SplitEdgesAtContacts(shapes, boxes, grid, tolerance, threads);
 }
 
 }  // namespace korvane

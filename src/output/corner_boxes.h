@@ -1,0 +1,48 @@
+// Boxes around each shape's corners, so that a pass over the mesh for a few corners (those a
+// weld moves or a dropped triangle leaves) reads only the shapes that can hold them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "drawing/point_types.h"
+#include "drawing/shape.h"
+
+namespace korvane {
+
+struct CornerBox {
+  double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
+
+  void Add(const PointD& p) {
+    lowX = std::min(lowX, p.x), highX = std::max(highX, p.x);
+    lowY = std::min(lowY, p.y), highY = std::max(highY, p.y);
+  }
+  void Add(const CornerBox& other) {
+    lowX = std::min(lowX, other.lowX), highX = std::max(highX, other.highX);
+    lowY = std::min(lowY, other.lowY), highY = std::max(highY, other.highY);
+  }
+  bool Holds(const PointD& p) const {
+    return p.x >= lowX && p.x <= highX && p.y >= lowY && p.y <= highY;
+  }
+};
+
+// The box around each shape's corners, on up to `threads` threads.
+std::vector<CornerBox> ShapeCornerBoxes(const std::vector<Shape>& shapes, unsigned threads);
+
+// A few corners, sorted along x.
+class CornersAlongX {
+ public:
+  explicit CornersAlongX(std::vector<PointD> corners);
+
+  // Whether one of them lies in the box; also true when telling would take more than `budget`
+  // of them (a wide box over many), for a caller whose own pass costs about that much.
+  bool MayMeet(const CornerBox& box, std::size_t budget) const;
+
+ private:
+  std::vector<PointD> corners_;
+};
+
+}  // namespace korvane
