@@ -5,10 +5,11 @@
 # front exactly what the plain mesh shows, and from the back nothing at all, while the plain
 # one shows from the back too.
 #
-#   bfc_check.sh <three.js folder> [--header-only] <Korvane> <drawing.svg>...
+#   bfc_check.sh <three.js folder> [--header-only] [--top] <Korvane> <drawing.svg>...
 #
 # --header-only certifies by the header alone, triangles turning as they come: a broken
-# certification that the check must fail.
+# certification that the check must fail. --top lays both on a top face (--plane xz), to be
+# seen from above and not from below.
 #
 # The loader of Debian's three.js (r111) builds a mesh only below a 0 !LDRAW_ORG line, which
 # a part has; the plain mesh gets one here, so that only its winding differs from the part's.
@@ -23,6 +24,13 @@ shift
 headerOnly=
 if [ "$1" = --header-only ]; then
   headerOnly=yes
+  shift
+fi
+view=front
+plane=()
+if [ "$1" = --top ]; then
+  view=top
+  plane=(--plane xz)
   shift
 fi
 converter=$1
@@ -45,19 +53,19 @@ failures=0
 for drawing in "$@"; do
   name=$(basename "${drawing%.svg}")
   cp "$drawing" "$work/$name.svg"
-  "$converter" -o "$work/$name.mesh.ldr" "$work/$name.svg"
+  "$converter" "${plane[@]}" -o "$work/$name.mesh.ldr" "$work/$name.svg"
   { printf '0 !LDRAW_ORG Unofficial_Part\r\n'; cat "$work/$name.mesh.ldr"; } >"$work/$name.plain.ldr"
   if [ -n "$headerOnly" ]; then
     { printf '0 !LDRAW_ORG Unofficial_Part\r\n0 BFC CERTIFY CCW\r\n'; cat "$work/$name.mesh.ldr"; } \
       >"$work/$name.certified.ldr"
   else
-    "$converter" --part -o "$work/$name.certified.ldr" "$work/$name.svg"
+    "$converter" --part "${plane[@]}" -o "$work/$name.certified.ldr" "$work/$name.svg"
   fi
-  python3 - "$page" "$three" "$work/$name.plain.ldr" "$work/$name.certified.ldr" \
+  python3 - "$page" "$three" "$view" "$work/$name.plain.ldr" "$work/$name.certified.ldr" \
       "$work/$name.html" <<'PYTHON'
 import sys
-page, three, plain, certified, out = sys.argv[1:]
-text = open(page).read().replace("@THREE@", three)
+page, three, view, plain, certified, out = sys.argv[1:]
+text = open(page).read().replace("@THREE@", three).replace("@VIEW@", view)
 text = text.replace("@PLAIN@", open(plain).read()).replace("@CERTIFIED@", open(certified).read())
 open(out, "w").write(text)
 PYTHON
