@@ -11,6 +11,7 @@
 #include "app/large_stack.h"
 #include "full_svg/area_operations.h"
 #include "full_svg/basic_shape_paths.h"
+#include "full_svg/conditional_processing.h"
 #include "full_svg/full_svg_reader.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/unused_symbols.h"
@@ -39,24 +40,6 @@ const char* UndrawablePhrase(const std::string& name) {
   if (name == "video" || name == "audio" || name == "canvas" || name == "iframe")
     return "media elements";
   return nullptr;
-}
-
-// Conditional processing as a renderer without extensions, in English, evaluates it.
-bool ConditionsHold(const TiXmlElement& element) {
-  if (element.Attribute("requiredExtensions") != nullptr) return false;
-  const char* languages = element.Attribute("systemLanguage");
-  if (languages == nullptr) return true;
-  std::string text(languages);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    std::string language = text.substr(start, end - start);
-    language.erase(0, language.find_first_not_of(" \t\n"));
-    if (language == "en" || language.rfind("en-", 0) == 0) return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "full_svg/basic_shape_paths.h"
+#include "full_svg/conditional_processing.h"
 #include "full_svg/curve_flattening.h"
 #include "full_svg/element_index.h"
 #include "full_svg/svg_values.h"
@@ -268,7 +269,7 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
       const bool isPath = !flowed_ && name == "textPath";
       const bool known = flowed_ ? name == "flowPara" || name == "flowSpan" || name == "flowDiv"
                                  : name == "tspan" || name == "a" || name == "tref" || isPath;
-      if (!known) continue;
+      if (!known || !ConditionsHold(*inner)) continue;
       if (depth_ >= kMaxTextDepth) continue;
       const ComputedStyle innerStyle = styles_.Compute(*inner, style, viewport_);
       if (!innerStyle.displayed) continue;

@@ -95,6 +95,18 @@ TEST(TextReading, EachElementPaintsItsOwnCharacters) {
   EXPECT_NEAR(converted.maxX, 10 + 3 * 6.04 + 2.01 + 2.02, 1e-4);
 }
 
+TEST(TextReading, ATspanInAnotherLanguageIsLeftOutAndTakesNoRoom) {
+  // As for other elements, the reading is in English: rsvg-convert 2.54 draws every tspan.
+  Converted converted;
+  Convert(std::string("<text x='10' y='50' ") + kDejaVu +
+              ">I<tspan systemLanguage='fr'>II</tspan><tspan systemLanguage='de, en-GB'>I</tspan>"
+              "<tspan requiredExtensions='http://example.org/x'>I</tspan></text>",
+          converted);
+  ASSERT_TRUE(converted.loaded) << converted.drawing.failureReason;
+  EXPECT_NEAR(converted.areaByColour[0x2000000], 2 * kStemArea, kAreaSlack);
+  EXPECT_NEAR(converted.maxX, 10 + 6.04 + 2.01 + 2.02, 1e-4);
+}
+
 TEST(TextReading, AnUnderlineRunsUnderTheDeclaringElementsGlyphsInItsPaint) {
   // DejaVu Sans underlines 85 units below the baseline (the middle of the line), 90 thick;
   // I advances 604 units.
