@@ -6,8 +6,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "drawing/svg_loader.h"
 #include "geometry/clipping.h"
 #include "geometry/frame_placement.h"
+#include "geometry/worker_pool.h"
 #include "output/diagnostic_text.h"
 #include "output/file_replacement.h"
 #include "output/ldraw_palette.h"
@@ -48,27 +49,25 @@ bool NamesSameFile(const std::string& first, const std::string& second) {
   return firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-// Frees a drawing's shapes on a thread of its own and waits for it when destroyed: a large
+// Frees a drawing's shapes on a thread of the pool and waits for it when destroyed: a large
 // mesh takes a while to free, and so does the disk to take the file it was written to.
 class ShapeRelease {
  public:
   explicit ShapeRelease(std::vector<Shape>&& shapes) : shapes_(std::move(shapes)) {
     try {
-      thread_ = std::thread([this] { std::vector<Shape>().swap(shapes_); });
+      freeing_.emplace([this] { std::vector<Shape>().swap(shapes_); });
     } catch (const std::exception&) {
-      // No thread, or no memory for one: freed here and now.
+      // No memory to hand the task over: freed here and now.
       std::vector<Shape>().swap(shapes_);
     }
-  }
-  ~ShapeRelease() {
-    if (thread_.joinable()) thread_.join();
   }
   ShapeRelease(const ShapeRelease&) = delete;
   ShapeRelease& operator=(const ShapeRelease&) = delete;
 
  private:
   std::vector<Shape> shapes_;
-  std::thread thread_;
+  // Last: done before the shapes' list itself goes.
+  std::optional<BesideTask> freeing_;
 };
 
 // The drawing's shapes are gone afterwards.

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 #include "app/document_text.h"
 #include "app/gzip_text.h"
@@ -24,6 +23,7 @@
 #include "geometry/hidden_area_removal.h"
 #include "geometry/nonzero_area.h"
 #include "geometry/parallel_chunks.h"
+#include "geometry/worker_pool.h"
 #include "output/written_mesh.h"
 #include "svg/declared_frame.h"
 
@@ -229,27 +229,24 @@ void ReportLosses(SvgLoader& drawing, const std::string& documentText, unsigned 
 }
 
 // The references prepared and the markup of the text the reader gets measured. The text is
-// measured beside the preparation, on a thread of its own when there are two, since the
+// measured beside the preparation, on a thread of the pool when there are two, since the
 // preparation leaves almost every text as it is; only a rewritten one is measured again.
 bool PrepareAndMeasure(const std::string& text, unsigned threads, std::string& rewrittenText,
                        bool& rewritten, MarkupMeasure& markup, std::string& reason) {
-  std::thread measuring;
+  bool measured = false;
+  std::optional<BesideTask> measuring;
   if (threads > 1) {
     try {
-      measuring = std::thread([&text, &markup] { markup = MeasureMarkup(text); });
-    } catch (const std::system_error&) {
-      // No thread to be had: measured after the preparation instead.
+      measuring.emplace([&text, &markup, &measured] {
+        markup = MeasureMarkup(text);
+        measured = true;
+      });
+    } catch (const std::exception&) {
+      // No memory to hand the task over: measured after the preparation instead.
     }
   }
-  bool prepared = false;
-  try {
-    prepared = PrepareXmlText(text, rewrittenText, rewritten, reason);
-  } catch (...) {
-    if (measuring.joinable()) measuring.join();
-    throw;
-  }
-  const bool measured = measuring.joinable();
-  if (measured) measuring.join();
+  const bool prepared = PrepareXmlText(text, rewrittenText, rewritten, reason);
+  if (measuring) measuring->Wait();
   if (!prepared) return false;
   if (rewritten || !measured) markup = MeasureMarkup(rewritten ? rewrittenText : text);
   return true;

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
 #include <thread>
-#include <vector>
+
+#include "geometry/worker_pool.h"
 
 namespace korvane {
 
@@ -45,35 +44,16 @@ void ForEachChunk(std::size_t count, unsigned threadCount,
   const std::size_t chunk =
       std::clamp<std::size_t>(count / (threads * kChunksPerThread), 1, kMaxChunk);
   std::atomic<std::size_t> next{0};
-  // An exception may not leave a thread (that ends the process) and must not be lost either:
-  // the first one stops the handing out and is raised again on the calling thread.
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  auto takeChunks = [&] {
+  // The first failure stops the handing out; the pool raises it again here.
+  WorkerPool::Shared().Run(static_cast<unsigned>(threads - 1), [&] {
     try {
       for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
         work(begin, std::min(begin + chunk, count));
     } catch (...) {
       next = count;
-      const std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
+      throw;
     }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (std::size_t k = 1; k < threads; ++k) {
-    try {
-      helpers.emplace_back(takeChunks);
-    } catch (const std::exception&) {
-      // No more threads to be had, or no memory for one more: the ones there are share the
-      // work. Letting it pass would destroy the running helpers unjoined, which ends the
-      // process.
-      break;
-    }
-  }
-  takeChunks();
-  for (std::thread& helper : helpers) helper.join();
-  if (failure) std::rethrow_exception(failure);
+  });
 }
 
 }  // namespace korvane

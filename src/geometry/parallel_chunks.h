@@ -11,7 +11,8 @@ namespace korvane {
 unsigned MachineThreadCount();
 
 // Calls work(begin, end) for consecutive ranges that together cover 0 .. count, on up to
-// threadCount threads (the calling one included), and returns when all are done. Ranges are
+// threadCount threads (the calling one and threads of the shared WorkerPool, started once),
+// and returns when all are done. Ranges are
 // handed out in ascending order as threads become free, so costly and cheap ones mix. An
 // exception thrown by the work on any thread stops the handing out of further ranges and is
 // raised again here once every thread has finished.

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <numeric>
-#include <system_error>
 #include <utility>
 
 #include "geometry/cut_planner.h"
 #include "geometry/fixed_box.h"
 #include "geometry/outline_pieces.h"
+#include "geometry/worker_pool.h"
 
 namespace korvane {
 
@@ -115,22 +114,13 @@ void BuildCells(std::vector<Part> parts, std::size_t addedBudget, unsigned threa
   // The low half's cells come first whichever half is done first.
   std::vector<RemovalCell> highCells;
   const unsigned half = threads / kThreadsPerSplit;
-  std::future<void> lowHalf;
-  try {
-    lowHalf = std::async(std::launch::async, [&, lowBudget, half] {
-      BuildCells(std::move(low), lowBudget, half, cells);
-    });
-  } catch (const std::system_error&) {
-    // no thread to be had: the halves one after the other
-    BuildCells(std::move(low), lowBudget, 1, cells);
-  }
-  try {
+  {
+    // Waited for before the halves go, also when the high half fails.
+    BesideTask lowHalf(
+        [&, lowBudget, half] { BuildCells(std::move(low), lowBudget, half, cells); });
     BuildCells(std::move(high), highBudget, threads - half, highCells);
-  } catch (...) {
-    if (lowHalf.valid()) lowHalf.wait();
-    throw;
+    lowHalf.Wait();
   }
-  if (lowHalf.valid()) lowHalf.get();
   for (RemovalCell& cell : highCells) cells.push_back(std::move(cell));
 }
 

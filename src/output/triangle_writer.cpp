@@ -12,12 +12,13 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <thread>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "drawing/svg_loader.h"
 #include "geometry/parallel_chunks.h"
+#include "geometry/worker_pool.h"
 #include "output/file_replacement.h"
 #include "output/number_format.h"
 #include "output/palette_choice.h"
@@ -314,21 +315,21 @@ std::size_t FormatPiece(const Piece& piece, const SvgLoader& drawing,
 
 namespace {
 
-// Writes one window of formatted pieces on a thread of its own while the next window is
-// formatted. Where the lines go to a file that is synced at the end, each window's pages are
+// Writes one window of formatted pieces beside the formatting of the next window, on a thread
+// of the pool. Where the lines go to a file that is synced at the end, each window's pages are
 // handed to the disk as soon as they are written, so that the final sync finds little left to
 // wait for.
 class WindowWriter {
  public:
   WindowWriter(int fileDescriptor, bool startsWriteback)
       : fileDescriptor_(fileDescriptor), startsWriteback_(startsWriteback) {}
-  ~WindowWriter() { Wait(); }
   WindowWriter(const WindowWriter&) = delete;
   WindowWriter& operator=(const WindowWriter&) = delete;
 
   // Waits for the window being written. False when a write failed, with errno saying why.
   bool Wait() {
-    if (thread_.joinable()) thread_.join();
+    if (writing_) writing_->Wait();
+    writing_.reset();
     if (error_ != 0) errno = error_;
     return error_ == 0;
   }
@@ -337,9 +338,9 @@ class WindowWriter {
   void Start(std::vector<iovec> blocks) {
     blocks_ = std::move(blocks);
     try {
-      thread_ = std::thread([this] { WriteBlocks(); });
+      writing_.emplace([this] { WriteBlocks(); });
     } catch (const std::exception&) {
-      // No thread, or no memory for one: written before the next window is formatted.
+      // No memory to hand the task over: written before the next window is formatted.
       WriteBlocks();
     }
   }
@@ -378,8 +379,9 @@ class WindowWriter {
   int fileDescriptor_;
   bool startsWriteback_;
   std::vector<iovec> blocks_;
-  std::thread thread_;
   int error_ = 0;
+  // Last: waited for before the blocks and the error go.
+  std::optional<BesideTask> writing_;
 };
 
 // Two sets of piece texts take turns: one is written while the other is formatted.
