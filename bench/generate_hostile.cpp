@@ -8,7 +8,8 @@
 // and mask-fan-out (count levels of 10), shared-clip (count users of 1,000 circles),
 // separate-circles, dash-array (count entries over 5,000 groups), huge-circles, cubic-path,
 // many-rules, squares, palette (an LDraw palette of count colours), right-triangles,
-// right-triangles-every-way (the same along both axes and both diagonals).
+// right-triangles-every-way (the same along both axes and both diagonals), huge-text (count
+// uses of 200 letters in a font of size 100,000).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ std::string Generate(const std::string& kind, int count) {
   if (kind == "many-rules") return ManyRules(count);
   if (kind == "squares") return SquaresApart(count);
   if (kind == "palette") return LargePalette(count);
+  if (kind == "huge-text") return HugeTextUsed(200, count);
   if (kind == "right-triangles") return StackedRightTriangles(count);
   if (kind == "right-triangles-every-way") return StackedRightTrianglesAlongEveryDirection(count);
   return "";

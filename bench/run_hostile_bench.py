@@ -33,6 +33,7 @@ CASES = (
     ("huge-circles", 100, [], "30 s, 5.1 GB"),
     ("cubic-path", 100000, ["--tolerance", "0.1"], "17-19 s"),
     ("cubic-path", 100000, ["--tolerance", "0.001"], ""),
+    ("huge-text", 100, [], "41.7 s at 50 uses, 2 GB"),
     ("right-triangles", 200, [], "5.0 s, 151 MB"),
     ("right-triangles", 1000, [], "12 s, 7.2 GB, out of memory"),
     ("right-triangles-every-way", 200, [], ""),

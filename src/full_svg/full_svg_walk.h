@@ -225,6 +225,8 @@ class FullSvgWalk {
   bool EnterReference(const TiXmlElement& element);
   void LeaveReference();
   double ElementTolerance(const Affine& toRoot) const;
+  // Adds the outline's points to the edges drawn; false, the walk stopped, once past the bound.
+  bool CountDrawnEdges(const SubpathList& outline);
   std::uintptr_t StackUsed() const;
 
   const TiXmlElement& root_;

@@ -73,6 +73,12 @@ int FullSvgWalk::RejectedCount() const {
   return count;
 }
 
+bool FullSvgWalk::CountDrawnEdges(const SubpathList& outline) {
+  edgesDrawn_ += PointsIn(outline);
+  if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
+  return !tooManyEdges_;
+}
+
 void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyle& style,
                                  const Placement& placement) {
   const double stretch = LargestStretch(placement.toRoot);

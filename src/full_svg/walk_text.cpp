@@ -180,8 +180,11 @@ void FullSvgWalk::PaintText(const TiXmlElement& element, const CollectedText& te
       // Each glyph an area of its own: a line of text as one area would be one long outline,
       // which hidden-area removal handles far more slowly than many small ones.
       std::vector<SubpathList> outlines;
+      // Glyphs count toward the drawing's edges as curves do: a long text in a huge font,
+      // drawn by many uses, is millions of them.
       for (std::size_t g = begin; g < end; ++g) {
         SubpathList outline = GlyphOutlines(layout.glyphs, g, g + 1, tolerance);
+        if (!CountDrawnEdges(outline)) return;
         if (!outline.empty()) outlines.push_back(std::move(outline));
       }
       for (const SubpathList& outline : outlines)

@@ -102,6 +102,11 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kRefused,
        "the drawing flattens to more than 10000000 edges",
        {"--tolerance", "0.001"}},
+      {"huge_text_used_many_times",
+       [] { return HugeTextUsed(200, 100); },
+       End::kRefused,
+       "the drawing flattens to more than 10000000 edges",
+       {}},
       // Once the last of the default reading's hostile drawings: 6 s for 200, out of memory
       // (18 GB) for 1,000.
       {"right_triangles_on_one_base_line_200",

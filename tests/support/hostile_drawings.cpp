@@ -158,6 +158,18 @@ std::string CubicPath(int segments) {
          data + "\"/></svg>";
 }
 
+std::string HugeTextUsed(int glyphs, int uses) {
+  const std::string letters = "O@S8";
+  std::string text;
+  for (int i = 0; i < glyphs; ++i) text += letters[i % letters.size()];
+  std::string drawing = std::string(kHeader) +
+                        " viewBox=\"0 0 100 100\"><defs><text id=\"t\" font-family=\"DejaVu Sans\" "
+                        "font-size=\"100000\">" +
+                        text + "</text></defs>";
+  for (int i = 0; i < uses; ++i) drawing += Use("t", " y=\"" + Number(i * 0.001) + "\"");
+  return drawing + "</svg>";
+}
+
 std::string ManyRules(int count) {
   std::string drawing = std::string(kHeader) + " viewBox=\"0 0 1000 1000\"><style>";
   for (int i = 0; i < count; ++i) drawing += "rect{fill:#" + Hex(i * 40503u) + "}\n";

@@ -29,6 +29,9 @@ std::string DashArrayOverNesting(int entries, int depth);
 std::string HugeCircles(int count, double radius);
 // One path of `segments` cubic segments along a line.
 std::string CubicPath(int segments);
+// A text of `glyphs` round letters in a font a thousand times the drawing's size, drawn by
+// `uses` uses: each glyph's curves flatten to the finest the font allows.
+std::string HugeTextUsed(int glyphs, int uses);
 // `rules` style rules for rect over as many rects.
 std::string ManyRules(int count);
 // `count` squares apart, each of its own fill colour (the baseline of the cost per byte).
