@@ -314,6 +314,7 @@ constexpr PropertyRow kRows[] = {
     {"shape-inside", P::kShapeInside, false, "auto", kNone, ReadShapeInside, CopyShapeInside},
     {"shape-padding", P::kShapePadding, false, "0", kNone, ReadShapePadding, CopyShapePadding},
     {"inline-size", P::kInlineSize, false, "auto", kNone, ReadInlineSize, CopyInlineSize},
+    {"unicode-bidi", P::kUnicodeBidi, false, "normal", kNone, ReadUnicodeBidi, CopyUnicodeBidi},
 };
 
 constexpr bool RowsFollowTheEnum() {

@@ -68,9 +68,10 @@ enum class StyleProperty {
   kShapeInside,
   kShapePadding,
   kInlineSize,
+  kUnicodeBidi,
 };
 constexpr std::size_t kStylePropertyCount =
-    static_cast<std::size_t>(StyleProperty::kInlineSize) + 1;
+    static_cast<std::size_t>(StyleProperty::kUnicodeBidi) + 1;
 
 // The property of a name in lower case, as presentation attributes and (lowered) style
 // declarations write it.

@@ -37,6 +37,8 @@ TextSpanStyle SpanStyleOf(const TextSource& source) {
   span.wordSpacing = text.wordSpacing;
   span.anchor = text.anchor;
   span.rightToLeft = text.rightToLeft;
+  span.bidi = text.unicodeBidi;
+  span.parent = source.parent;
   span.vertical = text.writingMode != WritingMode::kHorizontal;
   span.baselineShift = source.baselineShift;
   span.baseline =

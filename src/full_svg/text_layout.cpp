@@ -102,6 +102,7 @@ class ChunkLayout {
 
  private:
   std::vector<Run> FindRuns(std::size_t begin, std::size_t end);
+  std::vector<std::uint8_t> ChunkLevels(std::size_t begin, std::size_t end) const;
   std::vector<FontFace*> FacesOf(std::size_t begin, std::size_t end,
                                  const std::vector<std::uint8_t>& levels);
   FontChoice* ChoiceOf(const TextCharacter& character);
@@ -136,11 +137,30 @@ FontFace* ChunkLayout::FaceOf(const TextCharacter& character) {
   return choice->Primary();
 }
 
+// Each chunk is a bidirectional paragraph of its own, in the direction of its first
+// character's element, the elements' unicode-bidi applied.
+std::vector<std::uint8_t> ChunkLayout::ChunkLevels(std::size_t begin, std::size_t end) const {
+  std::vector<char32_t> codes;
+  std::vector<std::size_t> elementOf;
+  for (std::size_t i = begin; i < end; ++i) {
+    codes.push_back(content_.characters[i].code);
+    elementOf.push_back(content_.characters[i].span);
+  }
+  const bool rightToLeft = content_.spans[content_.characters[begin].span].rightToLeft;
+  bool explicitLevels = false;
+  for (const TextSpanStyle& span : content_.spans)
+    explicitLevels = explicitLevels || span.bidi != UnicodeBidi::kNormal;
+  if (!explicitLevels) return EmbeddingLevels(codes, rightToLeft);
+  std::vector<BidiElement> elements;
+  for (const TextSpanStyle& span : content_.spans)
+    elements.push_back({span.bidi, span.rightToLeft, span.parent});
+  return ElementEmbeddingLevels(codes, elementOf, elements, rightToLeft);
+}
+
 std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
   std::vector<char32_t> codes;
   for (std::size_t i = begin; i < end; ++i) codes.push_back(content_.characters[i].code);
-  const std::vector<std::uint8_t> levels =
-      EmbeddingLevels(codes, content_.spans[content_.characters[begin].span].rightToLeft);
+  const std::vector<std::uint8_t> levels = ChunkLevels(begin, end);
   const std::vector<FontFace*> faces = FacesOf(begin, end, levels);
   std::vector<Run> runs;
   for (std::size_t i = begin; i < end; ++i) {

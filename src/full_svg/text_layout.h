@@ -11,6 +11,7 @@
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/font_size.h"
+#include "full_svg/text_bidi.h"
 #include "full_svg/text_fonts.h"
 
 namespace korvane {
@@ -36,6 +37,9 @@ struct TextSpanStyle {
   double wordSpacing = 0;
   TextAnchor anchor = TextAnchor::kStart;
   bool rightToLeft = false;  // direction: rtl
+  // unicode-bidi of the element, and the span of the element it lies in (none for the text).
+  UnicodeBidi bidi = UnicodeBidi::kNormal;
+  std::size_t parent = static_cast<std::size_t>(-1);
   bool vertical = false;     // writing-mode vertical: lines run down the page
   double baselineShift = 0;  // user units, upwards
   // The baseline of the font that stands on the text's position (alignment-baseline, else

@@ -207,4 +207,24 @@ void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to) {
   to.text.inlineSize = from.text.inlineSize;
 }
 
+bool ReadUnicodeBidi(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  constexpr std::pair<std::string_view, UnicodeBidi> kValues[] = {
+      {"normal", UnicodeBidi::kNormal},
+      {"embed", UnicodeBidi::kEmbed},
+      {"isolate", UnicodeBidi::kIsolate},
+      {"bidi-override", UnicodeBidi::kBidiOverride},
+      {"isolate-override", UnicodeBidi::kIsolateOverride},
+      {"plaintext", UnicodeBidi::kPlaintext},
+  };
+  for (const auto& [name, bidi] : kValues)
+    if (EqualsIgnoringCase(value, name)) {
+      style.text.unicodeBidi = bidi;
+      return true;
+    }
+  return false;
+}
+void CopyUnicodeBidi(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.unicodeBidi = from.text.unicodeBidi;
+}
+
 }  // namespace korvane

@@ -59,5 +59,7 @@ bool ReadShapePadding(std::string_view value, const PropertyContext& context, Co
 void CopyShapePadding(const ComputedStyle& from, ComputedStyle& to);
 bool ReadInlineSize(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to);
+bool ReadUnicodeBidi(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyUnicodeBidi(const ComputedStyle& from, ComputedStyle& to);
 
 }  // namespace korvane

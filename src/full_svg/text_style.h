@@ -47,6 +47,7 @@ struct TextStyle {
   std::vector<std::string> shapeInside;
   double shapePadding = 0;
   double inlineSize = 0;
+  UnicodeBidi unicodeBidi = UnicodeBidi::kNormal;  // not inherited
 };
 
 // font-family: a comma-separated list of names, quoted or not.

@@ -165,6 +165,59 @@ TEST_F(TextLayoutTest, RightToLeftRunsAreShownInTheirOrder) {
   EXPECT_EQ(VisualOrder({1, 2, 1}), (std::vector<std::size_t>{2, 1, 0}));
 }
 
+TEST(ElementEmbeddingLevels, UnicodeBidiOpensEmbeddingsOverridesAndIsolates) {
+  // "aXb" with X in an inner element (element 1) of a left-to-right text (element 0), X being
+  // a Latin letter or alef; the levels are Unicode's with the matching control characters.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Case {
+    const char* what;
+    char32_t inner;
+    UnicodeBidi outer, kind;
+    bool innerRightToLeft;
+    std::vector<std::uint8_t> levels;
+  };
+  const Case cases[] = {
+      {"no unicode-bidi", U'x', UnicodeBidi::kNormal, UnicodeBidi::kNormal, true, {0, 0, 0}},
+      {"a right-to-left override",
+       U'x',
+       UnicodeBidi::kNormal,
+       UnicodeBidi::kBidiOverride,
+       true,
+       {0, 1, 0}},
+      {"a left-to-right override of Hebrew",
+       U'\u05D0',
+       UnicodeBidi::kNormal,
+       UnicodeBidi::kBidiOverride,
+       false,
+       {0, 2, 0}},
+      {"a right-to-left embedding",
+       U'x',
+       UnicodeBidi::kNormal,
+       UnicodeBidi::kEmbed,
+       true,
+       {0, 2, 0}},
+      {"a right-to-left isolate",
+       U'\u05D0',
+       UnicodeBidi::kNormal,
+       UnicodeBidi::kIsolate,
+       true,
+       {0, 1, 0}},
+      {"the whole text overridden",
+       U'x',
+       UnicodeBidi::kBidiOverride,
+       UnicodeBidi::kNormal,
+       false,
+       {2, 2, 2}},
+  };
+  for (const Case& test : cases) {
+    const std::vector<BidiElement> elements{{test.outer, false, kNone},
+                                            {test.kind, test.innerRightToLeft, 0}};
+    EXPECT_EQ(ElementEmbeddingLevels({U'a', test.inner, U'b'}, {0, 1, 0}, elements, false),
+              test.levels)
+        << test.what;
+  }
+}
+
 TEST_F(TextLayoutTest, SpacesAreDrawnInTheFontOfTheLettersAroundThem) {
   // Noto Sans has no Hebrew: the letters come from a fallback face, and the spaces among and
   // before them from that face too (a leading space from the letter after it), as the
