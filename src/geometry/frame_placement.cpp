@@ -114,6 +114,7 @@ std::vector<DrawingFrame> FrameTiles(const DrawingFrame& frame, const std::vecto
   std::vector<Sides> boxes;
   boxes.reserve(shapes.size());
   for (const Shape& shape : shapes) boxes.push_back(BoxOf(shape));
+  const std::size_t mostTiles = shapes.size() / kShapesPerTileAtMost + 1;
   std::vector<DrawingFrame> tiles;
   std::vector<Tile> pending;
   pending.push_back(Tile{whole, Meeting(boxes, whole)});
@@ -121,7 +122,7 @@ std::vector<DrawingFrame> FrameTiles(const DrawingFrame& frame, const std::vecto
     Tile tile = std::move(pending.back());
     pending.pop_back();
     const Sides& sides = tile.sides;
-    if (tile.boxes.size() > kShapesPerFrameTile) {
+    if (tile.boxes.size() > kShapesPerFrameTile && tiles.size() + pending.size() + 2 <= mostTiles) {
       Sides first = sides, second = sides;
       if (sides.right - sides.left >= sides.bottom - sides.top)
         first.right = second.left = sides.left + (sides.right - sides.left) / 2;

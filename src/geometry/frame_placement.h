@@ -40,6 +40,9 @@ bool OutlineBounds(const std::vector<Shape>& shapes, DrawingFrame& frame);
 // two along its longer side while more than this many shapes' boxes meet it and splitting
 // leaves each half fewer.
 constexpr std::size_t kShapesPerFrameTile = 64;
+// Long shapes across each other (a grid of lines) meet every tile however small, so the
+// tiles stop at one for every this many shapes: each costs about what a shape does.
+constexpr std::size_t kShapesPerTileAtMost = 8;
 
 // The frame's tiles, together the frame exactly: neighbours share their side's numbers.
 std::vector<DrawingFrame> FrameTiles(const DrawingFrame& frame, const std::vector<Shape>& shapes);

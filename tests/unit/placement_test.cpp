@@ -197,5 +197,25 @@ TEST(FrameColour, TilesUnderManyShapesJoinIntoTheWholeFrame) {
   }
 }
 
+// Strips across the whole frame meet every tile however small: the tiles stop at their bound,
+// still the whole frame and nothing more.
+TEST(FrameColour, TilesUnderAGridOfLongStripsStayFew) {
+  std::vector<Shape> strips;
+  for (int k = 0; k < 1000; ++k) {
+    strips.push_back(Rectangle(k, 0, k + 0.5, 1000, 0x2000000));
+    strips.push_back(Rectangle(0, k, 1000, k + 0.5, 0x2000000));
+  }
+  const std::vector<DrawingFrame> tiles = FrameTiles(DrawingFrame{0, 0, 1000, 1000}, strips);
+  EXPECT_GT(tiles.size(), 1u);
+  EXPECT_LE(tiles.size(), strips.size() / kShapesPerTileAtMost + 1);
+  double area = 0;
+  for (const DrawingFrame& tile : tiles) {
+    EXPECT_TRUE(tile.left >= 0 && tile.top >= 0 && tile.left + tile.width <= 1000 &&
+                tile.top + tile.height <= 1000);
+    area += tile.width * tile.height;
+  }
+  EXPECT_DOUBLE_EQ(area, 1000.0 * 1000.0);
+}
+
 }  // namespace
 }  // namespace korvane
