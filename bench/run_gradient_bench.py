@@ -9,6 +9,7 @@ grows with the bands the gradients need, which --colour-step sets.
 """
 
 import argparse
+import math
 import os
 import random
 import sys
@@ -53,6 +54,32 @@ def write_drawing(path, count, flat):
         out.write("</svg>\n")
 
 
+WAVY_POINTS = 20000
+# Four stretches between black and white: 1,020 bands at --colour-step 1.
+WAVY_GRADIENT = ('<linearGradient id="w" x1="100" x2="900" gradientUnits="userSpaceOnUse">'
+                 '<stop offset="0" stop-color="#000"/><stop offset="0.25" stop-color="#fff"/>'
+                 '<stop offset="0.5" stop-color="#000"/><stop offset="0.75" stop-color="#fff"/>'
+                 '<stop offset="1" stop-color="#000"/></linearGradient>')
+
+
+def write_wavy_drawing(path, radial):
+    """A circle of radius 400 whose points alternate with radius 380, under about a thousand
+    bands: every band keeps a sliver of many of its teeth."""
+    gradient = WAVY_GRADIENT
+    if radial:
+        gradient = (gradient.replace("linearGradient", "radialGradient")
+                    .replace('x1="100" x2="900"', 'cx="500" cy="500" r="400"'))
+    points = []
+    for index in range(WAVY_POINTS):
+        angle = 2 * math.pi * index / WAVY_POINTS
+        radius = 400 if index % 2 == 0 else 380
+        points.append(f"{500 + radius * math.cos(angle):.3f},{500 + radius * math.sin(angle):.3f}")
+    with open(path, "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIDE} {SIDE}">\n')
+        out.write(f"<defs>{gradient}</defs>\n")
+        out.write(f'<polygon points="{" ".join(points)}" fill="url(#w)"/>\n</svg>\n')
+
+
 def triangles(binary, options, svg, out):
     command = [binary, "--full-svg"] + options + ["-o", out, svg]
     if os.system(" ".join(f"'{part}'" for part in command) + " 2>/dev/null") != 0:
@@ -88,6 +115,15 @@ def main():
             rows.append([f"{count} gradient-filled shapes, --colour-step {step}",
                          triangles(arguments.binary, options, svg, out),
                          format_time(timing, arguments.cap), ratio])
+    for radial in (False, True):
+        svg = os.path.join(arguments.dir, f"wavy-{'radial' if radial else 'linear'}.svg")
+        write_wavy_drawing(svg, radial)
+        options = ["--colour-step", "1"]
+        timing = measure([arguments.binary, "--full-svg"] + options + ["-o", out, svg], arguments.cap)
+        rows.append([f"wavy polygon of {WAVY_POINTS} points, {'radial' if radial else 'linear'}"
+                     " gradient of 1020 bands (--colour-step 1)",
+                     triangles(arguments.binary, options, svg, out),
+                     format_time(timing, arguments.cap), "-"])
     print_table(header, rows)
 
 

@@ -22,6 +22,9 @@ struct Shape {
   // Where hidden-area removal cut the shape into cells: the first contour of each part. The
   // parts share no area and are triangulated one by one; empty for a shape in one part.
   std::vector<std::size_t> pieceStarts = {};
+  // Consecutive shapes with one nonzero run share no area (the bands of one gradient), so
+  // hidden-area removal cuts none of them by another: it cuts them by what lies above the run.
+  std::uint32_t disjointRun = 0;
 };
 
 }  // namespace korvane

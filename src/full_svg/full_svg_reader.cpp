@@ -123,8 +123,10 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
   std::vector<PaintedArea> picture = CompositeInPaintersOrder(
       std::move(walk.areas), Background(drawing.readingOptions), drawing.approximations);
   DecideOverNothing(picture, drawing.approximations);
-  for (const PaintedArea& painted : picture)
+  for (const PaintedArea& painted : picture) {
     drawing.AddShape(painted.area, DirectColour(painted.colour));
+    drawing.shapes.back().disjointRun = painted.layer;
+  }
   // An area left out as too faint over nothing is still a shape the drawing had.
   return true;
 }

@@ -139,7 +139,6 @@ class FullSvgWalk {
   struct BandCut {
     const GradientField& field;
     const std::vector<GradientBand>& bands;
-    PointD boxMin, boxMax;  // the area's box with a margin, in root units
     double opacity;
     // The bands share no area: one layer for the compositing.
     std::uint32_t layer;

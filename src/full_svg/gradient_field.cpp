@@ -66,6 +66,31 @@ std::vector<PointD> ClipToHalfPlane(const std::vector<PointD>& polygon, double a
   return kept;
 }
 
+std::vector<PointD> ClipToBox(std::vector<PointD> polygon, PointD boxMin, PointD boxMax) {
+  polygon = ClipToHalfPlane(polygon, -1, 0, boxMin.x);
+  polygon = ClipToHalfPlane(polygon, 1, 0, -boxMax.x);
+  polygon = ClipToHalfPlane(polygon, 0, -1, boxMin.y);
+  return ClipToHalfPlane(polygon, 0, 1, -boxMax.y);
+}
+
+// True when every point lies inside the convex polygon or on its edges, whichever way it
+// turns (a transform that mirrors turns it the other way).
+bool HoldsAll(const std::vector<PointD>& convex, const std::vector<PointD>& points) {
+  const auto turn = [&convex](std::size_t i, const PointD& point) {
+    const PointD& from = convex[i];
+    const PointD& to = convex[(i + 1) % convex.size()];
+    return (to.x - from.x) * (point.y - from.y) - (to.y - from.y) * (point.x - from.x);
+  };
+  bool left = true, right = true;
+  for (const PointD& point : points)
+    for (std::size_t i = 0; i < convex.size() && (left || right); ++i) {
+      const double side = turn(i, point);
+      left = left && side >= 0;
+      right = right && side <= 0;
+    }
+  return left || right;
+}
+
 bool ToFixedRegion(const std::vector<PointD>& polygon, FixedOutline& region) {
   region.clear();
   if (polygon.size() < 3) return true;
@@ -151,15 +176,39 @@ double GradientField::LowestInside() const {
   return -focalRadius_ / (radius_ - focalRadius_);
 }
 
-bool GradientField::Below(double t, PointD boxMin, PointD boxMax, double tolerance,
+bool GradientField::Below(double t, PointD boxMin, PointD boxMax, double tolerance, Cover& cover,
                           FixedOutline& region) const {
-  if (!radial_) {
-    const std::vector<PointD> box = {boxMin, {boxMax.x, boxMin.y}, boxMax, {boxMin.x, boxMax.y}};
-    return ToFixedRegion(ClipToHalfPlane(box, alpha_, beta_, gamma_ - t), region);
-  }
-  const double radius = focalRadius_ + t * (radius_ - focalRadius_);
   region.clear();
-  if (!(radius > 0)) return true;
+  const std::vector<PointD> box = {boxMin, {boxMax.x, boxMin.y}, boxMax, {boxMin.x, boxMax.y}};
+  std::vector<PointD> below;
+  if (!radial_) {
+    below = ClipToHalfPlane(box, alpha_, beta_, gamma_ - t);
+  } else {
+    const double radius = focalRadius_ + t * (radius_ - focalRadius_);
+    if (radius > 0) below = CirclePolygon(t, radius, tolerance);
+    if (!below.empty() && HoldsAll(below, box)) {
+      cover = Cover::kWhole;
+      return true;
+    }
+    // The circle's own edges within the box, however small the box: an area cut in parts
+    // meets the same circle in each.
+    below = ClipToBox(below, boxMin, boxMax);
+  }
+  if (below.size() < 3) {
+    cover = Cover::kNone;
+    return true;
+  }
+  if (!radial_ && below.size() == box.size() &&
+      std::equal(below.begin(), below.end(), box.begin(),
+                 [](const PointD& a, const PointD& b) { return a.x == b.x && a.y == b.y; })) {
+    cover = Cover::kWhole;
+    return true;
+  }
+  cover = Cover::kPart;
+  return ToFixedRegion(below, region);
+}
+
+std::vector<PointD> GradientField::CirclePolygon(double t, double radius, double tolerance) const {
   const PointD centre{focus_.x + t * (centre_.x - focus_.x), focus_.y + t * (centre_.y - focus_.y)};
   const int edges = CircleEdges(radius * LargestStretch(toRoot_), tolerance);
   std::vector<PointD> circle;
@@ -169,7 +218,7 @@ bool GradientField::Below(double t, PointD boxMin, PointD boxMax, double toleran
     circle.push_back(
         toRoot_.Apply({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)}));
   }
-  return ToFixedRegion(circle, region);
+  return circle;
 }
 
 }  // namespace korvane

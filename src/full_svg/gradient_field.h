@@ -2,6 +2,8 @@
 // and the regions where t stays at or below a value, which cut the element's area into bands.
 #pragma once
 
+#include <vector>
+
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/gradient_server.h"
@@ -29,12 +31,17 @@ class GradientField {
   // area holds the focus. That lowest t there can be; infinity for a linear gradient, whose t
   // is lowest on the outline.
   double LowestInside() const;
-  // The region of the root, within the box, where t is at most the value, as one contour
-  // (empty where there is none); curves within the tolerance. False when a point of it has no
-  // fixed-point form.
-  bool Below(double t, PointD boxMin, PointD boxMax, double tolerance, FixedOutline& region) const;
+  // Where t is at most the value within the box: nowhere, the whole box, or in part, then
+  // the region of the root where it is, within the box, as one contour; curves within the
+  // tolerance. False when a point of it has no fixed-point form.
+  enum class Cover { kNone, kWhole, kPart };
+  bool Below(double t, PointD boxMin, PointD boxMax, double tolerance, Cover& cover,
+             FixedOutline& region) const;
 
  private:
+  // The circle of t, of the given radius, in the root's space.
+  std::vector<PointD> CirclePolygon(double t, double radius, double tolerance) const;
+
   bool radial_ = false;
   Affine toRoot_;    // gradient space to the root
   Affine fromRoot_;  // the root to gradient space

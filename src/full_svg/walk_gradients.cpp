@@ -7,6 +7,7 @@
 #include "full_svg/area_operations.h"
 #include "full_svg/full_svg_walk.h"
 #include "full_svg/walk_support.h"
+#include "geometry/outline_pieces.h"
 
 namespace korvane {
 
@@ -18,6 +19,27 @@ Paint FlatPaint(const Rgb& colour) {
   paint.colour = colour;
   return paint;
 }
+
+// The box of the area with a margin that keeps the edges of the regions that cut it off its
+// own edges.
+void BoxWithMargin(const FixedOutline& area, PointD& boxMin, PointD& boxMax) {
+  boxMin = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  boxMax = {-boxMin.x, -boxMin.y};
+  for (const FixedContour& contour : area) {
+    for (const FixedPoint& point : contour) {
+      const PointD at = ToPointD(point);
+      boxMin = {std::min(boxMin.x, at.x), std::min(boxMin.y, at.y)};
+      boxMax = {std::max(boxMax.x, at.x), std::max(boxMax.y, at.y)};
+    }
+  }
+  const double margin = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y) * 0.01 + 1;
+  boxMin = {boxMin.x - margin, boxMin.y - margin};
+  boxMax = {boxMax.x + margin, boxMax.y + margin};
+}
+
+// A long outline (a wavy edge) is cut into parts of about this many points before its
+// bands, so that every cut is a small one, and each band comes in parts with tight bounds.
+constexpr std::size_t kBandPartVertices = 1024;
 
 }  // namespace
 
@@ -60,28 +82,22 @@ void FullSvgWalk::AddGradientArea(FixedOutline area, const Paint& paint, double 
   AddBands(std::move(area), plan.bands, field, opacity);
 }
 
-// The area is halved at the band boundary in the middle, and each half again, so that every
-// point of it goes through as many cuts as the logarithm of the band count, not the count:
-// a long outline under a thousand bands would otherwise be cut a thousand times whole.
 void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& bands,
                            const GradientField& field, double opacity) {
-  PointD boxMin{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-  PointD boxMax{-boxMin.x, -boxMin.y};
-  for (const FixedContour& contour : area) {
-    for (const FixedPoint& point : contour) {
-      const PointD at = ToPointD(point);
-      boxMin = {std::min(boxMin.x, at.x), std::min(boxMin.y, at.y)};
-      boxMax = {std::max(boxMax.x, at.x), std::max(boxMax.y, at.y)};
-    }
-  }
-  // A margin keeps the edges of the half planes off the area's own edges.
-  const double margin = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y) * 0.01 + 1;
-  boxMin = {boxMin.x - margin, boxMin.y - margin};
-  boxMax = {boxMax.x + margin, boxMax.y + margin};
-  BandCut cut{field, bands, boxMin, boxMax, opacity, ++lastLayer_};
-  CutIntoBands(cut, std::move(area), 0, bands.size());
+  BandCut cut{field, bands, opacity, ++lastLayer_};
+  std::size_t points = 0;
+  for (const FixedContour& contour : area) points += contour.size();
+  if (points <= kBandPartVertices) return CutIntoBands(cut, std::move(area), 0, bands.size());
+  std::vector<FixedOutline> parts;
+  CutIntoPieces(area, parts, PieceRule::kKeepWindings, kBandPartVertices);
+  for (FixedOutline& part : parts) CutIntoBands(cut, std::move(part), 0, bands.size());
 }
 
+// The area is halved at the band boundary in the middle, and each half again, so that every
+// point of it goes through as many cuts as the logarithm of the band count, not the count:
+// a long outline under a thousand bands would otherwise be cut a thousand times whole. A
+// boundary that misses the area's box, or holds it, needs no cut.
+//
 // The edges of the cuts and of the bands count toward the drawing's bound on edges, like
 // those of curves: a thousand bands on every one of many shapes would otherwise ask for hours.
 void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first,
@@ -94,13 +110,21 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
   };
   if (end - first > 1) {
     const std::size_t middle = first + (end - first) / 2;
+    PointD boxMin, boxMax;
+    BoxWithMargin(area, boxMin, boxMax);
+    GradientField::Cover cover;
     FixedOutline below, lower, upper;
-    if (cut.field.Below(cut.bands[middle].from, cut.boxMin, cut.boxMax, tolerance_, below) &&
-        countEdges(below) && IntersectAreas(area, below, lower) &&
-        SubtractAreas(area, below, upper)) {
-      CutIntoBands(cut, std::move(lower), first, middle);
-      CutIntoBands(cut, std::move(upper), middle, end);
-      return;
+    if (cut.field.Below(cut.bands[middle].from, boxMin, boxMax, tolerance_, cover, below)) {
+      if (cover == GradientField::Cover::kNone)
+        return CutIntoBands(cut, std::move(area), middle, end);
+      if (cover == GradientField::Cover::kWhole)
+        return CutIntoBands(cut, std::move(area), first, middle);
+      if (countEdges(below) && IntersectAreas(area, below, lower) &&
+          SubtractAreas(area, below, upper)) {
+        CutIntoBands(cut, std::move(lower), first, middle);
+        CutIntoBands(cut, std::move(upper), middle, end);
+        return;
+      }
     }
     if (tooManyEdges_) return;
     // What could not be cut keeps the colour of its first band.

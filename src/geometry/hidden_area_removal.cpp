@@ -6,6 +6,7 @@
 
 #include "drawing/svg_loader.h"
 #include "geometry/box_grid.h"
+#include "geometry/clipping.h"
 #include "geometry/convex_area.h"
 #include "geometry/covered_layers.h"
 #include "geometry/fixed_box.h"
@@ -19,46 +20,104 @@ namespace korvane {
 
 namespace {
 
-// Each shape's nonzero area in normalised form with its bounds, made once and shared by
-// every shape below it. No area where the library refused the shape.
+// Shapes in runs that share no area: a run covers what lies below it as one shape, and none
+// of its shapes is cut by another of it. Without runs every shape is a group of its own.
+struct ShapeGroups {
+  // Group g holds shapes starts[g] .. starts[g + 1] - 1; the last entry is the shape count.
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> groupOf;  // for each shape
+
+  std::size_t Count() const { return starts.size() - 1; }
+  std::size_t Size(std::size_t group) const { return starts[group + 1] - starts[group]; }
+};
+
+ShapeGroups GroupShapes(const std::vector<Shape>& shapes) {
+  ShapeGroups groups;
+  groups.groupOf.resize(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const bool joins =
+        i > 0 && shapes[i].disjointRun != 0 && shapes[i].disjointRun == shapes[i - 1].disjointRun;
+    if (!joins) groups.starts.push_back(i);
+    groups.groupOf[i] = groups.starts.size() - 1;
+  }
+  groups.starts.push_back(shapes.size());
+  return groups;
+}
+
+// Each group's nonzero area in normalised form with its bounds, made once and shared by
+// every shape below it. No area where the library refused the group.
 struct CoveringShapes {
+  ShapeGroups groups;
   // Each shape's outline on the fixed-point grid, which its own cut starts from again.
   std::vector<FixedOutline> outlines;
+  // Each shape's own nonzero area, for the shapes of groups of more than one; a group's area
+  // is their union. Absent where the library refused the shape.
+  std::vector<std::optional<FixedOutline>> memberAreas;
+  // The rest by group.
   std::vector<std::optional<FixedOutline>> areas;
   std::vector<FixedBox> boxes;
   // Areas that are one convex contour, so that containment in them is a vertex test.
   std::vector<char> convex;
-  // For each shape, the latest other shape that dominates it (its area holds this one's, and
-  // is larger or, for equal areas, later); 0 for none, since the first shape covers nothing.
-  // A subject below the dominating shape loses this one's area to it anyway.
+  // For each group, the latest other group that dominates it (its area holds this one's, and
+  // is larger or, for equal areas, later); 0 for none, since the first group covers nothing.
+  // A subject below the dominating group loses this one's area to it anyway.
   std::vector<std::size_t> dominatedBy;
-  // Every shape below a refused one counts as a failed cut, as it would if the raw outline
-  // had been handed to the library as a clip: shapes 0 .. refusedBelow - 1.
+  // Every shape below a refused group counts as a failed cut, as it would if the raw outline
+  // had been handed to the library as a clip: groups 0 .. refusedBelow - 1.
   std::size_t refusedBelow = 0;
 };
 
-// The first shape covers nothing, so it gets neither area nor bounds.
+// The union of the group's shapes' areas; absent when the library refused one of them.
+std::optional<FixedOutline> UniteMembers(const CoveringShapes& covering, std::size_t group) {
+  std::vector<const FixedOutline*> members;
+  for (std::size_t i = covering.groups.starts[group]; i < covering.groups.starts[group + 1]; ++i) {
+    if (!covering.memberAreas[i]) return std::nullopt;
+    members.push_back(&*covering.memberAreas[i]);
+  }
+  FixedOutline united;
+  if (!Clip(ClipOperation{ClipperLib::ctUnion}, members, {}, united)) return std::nullopt;
+  return united;
+}
+
+// The first group covers nothing, so it gets neither area nor bounds.
 CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigned threads) {
   CoveringShapes covering;
-  covering.areas.resize(shapes.size());
-  covering.boxes.resize(shapes.size());
-  covering.convex.resize(shapes.size(), 0);
+  covering.groups = GroupShapes(shapes);
+  const ShapeGroups& groups = covering.groups;
+  const std::size_t count = groups.Count();
+  covering.areas.resize(count);
+  covering.boxes.resize(count);
+  covering.convex.resize(count, 0);
   covering.outlines.resize(shapes.size());
-  OutlineToFixed(shapes[0].outline, covering.outlines[0]);
-  ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin + 1; j <= end; ++j) {
-      FixedOutline& fixed = covering.outlines[j];
+  covering.memberAreas.resize(shapes.size());
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      OutlineToFixed(shapes[i].outline, covering.outlines[i]);
+      if (groups.Size(groups.groupOf[i]) == 1) continue;
       FixedOutline normalised;
-      OutlineToFixed(shapes[j].outline, fixed);
-      if (!NormaliseNonZero(fixed, normalised)) continue;
-      covering.boxes[j] = BoundingBox(normalised);
-      covering.convex[j] = IsConvexArea(normalised);
-      covering.areas[j] = std::move(normalised);
+      if (NormaliseNonZero(covering.outlines[i], normalised))
+        covering.memberAreas[i] = std::move(normalised);
     }
   });
-  for (std::size_t j = shapes.size(); j-- > 1;)
-    if (!covering.areas[j]) {
-      covering.refusedBelow = j;
+  ForEachChunk(count - 1, threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t g = begin + 1; g <= end; ++g) {
+      std::optional<FixedOutline> area;
+      if (groups.Size(g) > 1) {
+        area = UniteMembers(covering, g);
+      } else {
+        FixedOutline normalised;
+        if (NormaliseNonZero(covering.outlines[groups.starts[g]], normalised))
+          area = std::move(normalised);
+      }
+      if (!area) continue;
+      covering.boxes[g] = BoundingBox(*area);
+      covering.convex[g] = IsConvexArea(*area);
+      covering.areas[g] = std::move(area);
+    }
+  });
+  for (std::size_t g = count; g-- > 1;)
+    if (!covering.areas[g]) {
+      covering.refusedBelow = g;
       break;
     }
   return covering;
@@ -68,9 +127,12 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
 // to free; each thread frees those of its own range.
 void ReleaseCoveringShapes(CoveringShapes& covering, unsigned threads) {
   ForEachChunk(covering.areas.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) {
-      covering.areas[j].reset();
-      FixedOutline().swap(covering.outlines[j]);
+    for (std::size_t g = begin; g < end; ++g) covering.areas[g].reset();
+  });
+  ForEachChunk(covering.outlines.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      covering.memberAreas[i].reset();
+      FixedOutline().swap(covering.outlines[i]);
     }
   });
 }
@@ -174,7 +236,7 @@ void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const Fixe
                         work.candidates.end());
 }
 
-// Replaces the subject's outline by what the later shapes leave of it. Only later shapes
+// Replaces the subject's outline by what the later groups leave of it. Only later groups
 // whose bounds meet the subject's can take anything away, and the union of the others'
 // areas is disjoint from the subject, so leaving them out leaves the area as it is. Every
 // outline comes from the library, with no clip as its own normalised area, so every cut
@@ -182,18 +244,21 @@ void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const Fixe
 void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
                 const BoxGrid& grid, const CoveredLayers& layers, CutWork& work) {
   const FixedOutline& fixed = covering.outlines[index];
+  const std::size_t group = covering.groups.groupOf[index];
+  const std::optional<FixedOutline>& ownArea =
+      covering.groups.Size(group) == 1 ? covering.areas[group] : covering.memberAreas[index];
   FixedOutline visible;
   const FixedOutline* result = &visible;
-  if (index >= covering.refusedBelow) {
+  if (group >= covering.refusedBelow) {
     const FixedBox box = BoundingBox(fixed);
-    FindCandidates(grid, layers, box, index, work);
+    FindCandidates(grid, layers, box, group, work);
     // One convex area hiding the subject whole is enough; otherwise the unions cut too.
-    if (!ChooseClips(covering, index, fixed, box, work.candidates, work.clips))
+    if (!ChooseClips(covering, group, fixed, box, work.candidates, work.clips))
       work.clips.insert(work.clips.end(), work.unions.begin(), work.unions.end());
     // With nothing to cut, the library's difference is its nonzero union of the subject alone,
     // which the subject's area as a clip already is.
-    if (work.clips.empty() && covering.areas[index])
-      result = &*covering.areas[index];
+    if (work.clips.empty() && ownArea)
+      result = &*ownArea;
     else
       CutAwayCoveredArea(fixed, work.clips, visible);
   }
@@ -223,7 +288,7 @@ void FillLoneShapeByItsNonZeroArea(Shape& lone) {
 // nonzero area always, which is the same area with one clipping fewer.
 enum class LastShapeFill { kOutlineWhereRulesAgree, kNonZeroArea };
 
-// Two or more shapes, each cut by the ones after it.
+// Two or more shapes, each cut by the groups after its own.
 void CutEveryShape(std::vector<Shape>& shapes, unsigned threads,
                    LastShapeFill lastFill = LastShapeFill::kOutlineWhereRulesAgree) {
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
@@ -231,14 +296,20 @@ void CutEveryShape(std::vector<Shape>& shapes, unsigned threads,
   FindDominatingShapes(covering, grid, threads);
   const CoveredLayers layers(grid, covering.areas, threads);
 
-  // Each subject depends only on its own outline and the uncut areas of later shapes, so
+  // Each subject depends only on its own outline and the uncut areas of later groups, so
   // subjects are cut in any order, each written only by the thread that cuts it.
-  ForEachChunk(shapes.size() - 1, threads, [&](std::size_t begin, std::size_t end) {
+  const ShapeGroups& groups = covering.groups;
+  const std::size_t lastGroup = groups.Count() - 1;
+  ForEachChunk(groups.starts[lastGroup], threads, [&](std::size_t begin, std::size_t end) {
     CutWork work;
     for (std::size_t i = begin; i < end; ++i)
       CutSubject(shapes[i], i, covering, grid, layers, work);
   });
-  if (covering.areas.back()) {
+  if (groups.Size(lastGroup) > 1) {
+    // Nothing lies over the last run: each of its shapes is its own area.
+    for (std::size_t i = groups.starts[lastGroup]; i < shapes.size(); ++i)
+      if (covering.memberAreas[i]) OutlineFromFixed(shapes[i].outline, *covering.memberAreas[i]);
+  } else if (covering.areas.back()) {
     if (lastFill == LastShapeFill::kNonZeroArea)
       OutlineFromFixed(shapes.back().outline, *covering.areas.back());
     else
@@ -272,14 +343,16 @@ void FillLonePart(const FixedOutline& part, std::vector<Outline>& visible, unsig
 
 // A cell's parts are cut against each other as a drawing of their own: parts in other cells
 // share no area with them. The last part of a cell has nothing over it, like the last shape.
-// Each part's visible area comes in one or more pieces.
-void CutCell(const RemovalCell& cell, std::vector<std::vector<Outline>>& visible,
-             unsigned threads) {
+// Each part's visible area comes in one or more pieces; parts keep their shapes' runs.
+void CutCell(const RemovalCell& cell, const std::vector<std::uint32_t>& runs,
+             std::vector<std::vector<Outline>>& visible, unsigned threads) {
   visible.assign(cell.parts.size(), {});
   if (cell.parts.size() == 1) return FillLonePart(cell.parts.front(), visible.front(), threads);
   std::vector<Shape> shapes(cell.parts.size());
-  for (std::size_t k = 0; k < shapes.size(); ++k)
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
     OutlineFromFixed(shapes[k].outline, cell.parts[k]);
+    shapes[k].disjointRun = runs[cell.owners[k]];
+  }
   CutEveryShape(shapes, threads, LastShapeFill::kNonZeroArea);
   for (std::size_t k = 0; k < shapes.size(); ++k)
     if (!shapes[k].outline.empty()) visible[k].push_back(std::move(shapes[k].outline));
@@ -319,17 +392,21 @@ void GatherVisiblePieces(const std::vector<RemovalCell>& cells,
 // and each shape gets its visible pieces back, to be triangulated one by one.
 void CutEveryShapeByCells(std::vector<Shape>& shapes, unsigned threads) {
   std::vector<FixedOutline> fixed(shapes.size());
+  std::vector<std::uint32_t> runs(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) OutlineToFixed(shapes[i].outline, fixed[i]);
+    for (std::size_t i = begin; i < end; ++i) {
+      OutlineToFixed(shapes[i].outline, fixed[i]);
+      runs[i] = shapes[i].disjointRun;
+    }
   });
   const std::vector<RemovalCell> cells = CutIntoRemovalCells(std::move(fixed), threads);
   std::vector<std::vector<std::vector<Outline>>> visible(cells.size());
   ForEachChunk(cells.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t c = begin; c < end; ++c)
-      if (!NeedsAllThreads(cells[c])) CutCell(cells[c], visible[c], 1);
+      if (!NeedsAllThreads(cells[c])) CutCell(cells[c], runs, visible[c], 1);
   });
   for (std::size_t c = 0; c < cells.size(); ++c)
-    if (NeedsAllThreads(cells[c])) CutCell(cells[c], visible[c], threads);
+    if (NeedsAllThreads(cells[c])) CutCell(cells[c], runs, visible[c], threads);
   GatherVisiblePieces(cells, visible, shapes);
 }
 

@@ -157,20 +157,69 @@ TEST(GradientReading, UnitsTransformsReferencesAndSpreadPlaceTheBands) {
   }
 }
 
+std::string WavyPolygon(int points, double centreX, double centreY, double outer, double inner) {
+  std::string list;
+  for (int k = 0; k < points; ++k) {
+    const double angle = 2 * kPi * k / points, radius = k % 2 ? inner : outer;
+    list += std::to_string(centreX + radius * std::cos(angle)) + "," +
+            std::to_string(centreY + radius * std::sin(angle)) + " ";
+  }
+  return "<polygon points='" + list + "' fill='url(#g)'/>";
+}
+
 TEST(GradientReading, BandsCoverTheAreaOnceWithoutGapsOrOverlaps) {
-  // A focal radial gradient over a circle that holds the focus, repeated: rings and crescents
-  // whose areas sum to the circle's.
-  const Walked walked = Walk(
-      "<radialGradient id='g' r='0.2' fx='0.4' spreadMethod='repeat'><stop stop-color='red'/>"
-      "<stop offset='1' stop-color='blue'/></radialGradient>"
-      "<circle cx='50' cy='50' r='45' fill='url(#g)'/>");
-  ASSERT_GT(walked.areas.size(), 100u);
-  double sum = 0;
-  for (const PaintedArea& painted : walked.areas) sum += Area(painted.area);
-  const Walked whole = Walk("<circle cx='50' cy='50' r='45'/>");
-  ASSERT_EQ(whole.areas.size(), 1u);
-  EXPECT_NEAR(sum, Area(whole.areas.front().area), 1e-6 * sum);
-  EXPECT_NEAR(sum, kPi * 45 * 45, 0.01 * sum);
+  // Rings and crescents of a focal radial gradient repeated over a circle that holds the
+  // focus; a long wavy outline, which is cut in parts before its bands, under a thousand
+  // bands of either kind.
+  struct Case {
+    const char* name;
+    std::string gradient, shape;
+    int colourStep;
+  };
+  const std::string fourStretches =
+      "<stop stop-color='#000'/><stop offset='.25' stop-color='#fff'/><stop offset='.5' "
+      "stop-color='#000'/><stop offset='.75' stop-color='#fff'/><stop offset='1' "
+      "stop-color='#000'/>";
+  const std::string wavy = WavyPolygon(3000, 50, 50, 45, 42);
+  const Case cases[] = {
+      {"focal radial, repeated",
+       "<radialGradient id='g' r='0.2' fx='0.4' spreadMethod='repeat'><stop stop-color='red'/>"
+       "<stop offset='1' stop-color='blue'/></radialGradient>",
+       "<circle cx='50' cy='50' r='45' fill='url(#g)'/>", kDefaultColourStep},
+      {"radial over a wavy outline",
+       "<radialGradient id='g' cx='50' cy='50' r='45' gradientUnits='userSpaceOnUse'>" +
+           fourStretches + "</radialGradient>",
+       wavy, 1},
+      {"linear over a wavy outline",
+       "<linearGradient id='g' x1='5' x2='95' gradientUnits='userSpaceOnUse'>" + fourStretches +
+           "</linearGradient>",
+       wavy, 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Walked walked = Walk(test.gradient + test.shape, test.colourStep);
+    ASSERT_GT(walked.areas.size(), 100u);
+    double sum = 0;
+    for (const PaintedArea& painted : walked.areas) sum += Area(painted.area);
+    std::string plain = test.shape;
+    plain.replace(plain.find("url(#g)"), 7, "#000");
+    const Walked whole = Walk(plain);
+    ASSERT_EQ(whole.areas.size(), 1u);
+    EXPECT_NEAR(sum, Area(whole.areas.front().area), 1e-6 * sum);
+    EXPECT_TRUE(walked.approximations.empty());
+  }
+}
+
+TEST(GradientReading, ALongOutlineInPartsTakesTheColourOfTheGradientThere) {
+  const Walked walked =
+      Walk("<linearGradient id='g' x1='5' x2='95' gradientUnits='userSpaceOnUse'>" +
+               std::string(kBlackToWhite) + "</linearGradient>" + WavyPolygon(3000, 50, 50, 45, 42),
+           1);
+  for (double x = 10; x < 90; x += 7.3) {
+    const PaintedArea* painted = AreaAt(walked.areas, {x, 50.2});
+    ASSERT_NE(painted, nullptr) << x;
+    EXPECT_NEAR(painted->colour.red, 255 * (x - 5) / 90, 1.01) << x;
+  }
 }
 
 TEST(GradientReading, WhereTheGradientCannotVarySvgSaysWhatIsPainted) {

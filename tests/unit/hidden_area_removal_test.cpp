@@ -260,6 +260,54 @@ TEST(Coverage, RandomDrawingsShowEveryVisiblePartExactlyOnce) {
   }
 }
 
+// Runs of shapes that share no area (a gradient's rings and stripes) are cut only by what
+// lies above the run, and cut what lies below it as one shape; a long outline below them
+// takes the removal through its cells, which keep the runs apart as well.
+TEST(Coverage, RunsOfShapesThatShareNoAreaShowEveryVisiblePartExactlyOnce) {
+  const auto addRing = [](SvgLoader& drawing, double inner, double outer, std::uint32_t run) {
+    Contour outside, inside;
+    for (int k = 0; k < 64; ++k) {
+      const double angle = 2 * kPi * k / 64;
+      outside.push_back({50 + outer * std::cos(angle), 50 + outer * std::sin(angle)});
+      inside.push_back({50 + inner * std::cos(-angle), 50 + inner * std::sin(-angle)});
+    }
+    if (inner > 0)
+      Add(drawing, {outside, inside});
+    else
+      Add(drawing, {outside});
+    drawing.shapes.back().disjointRun = run;
+  };
+  const auto addStripes = [](SvgLoader& drawing, std::uint32_t run) {
+    for (int k = 0; k < 30; ++k) {
+      Add(drawing, {Square(10 + 2 * k, 20, 12 + 2 * k, 70)});
+      drawing.shapes.back().disjointRun = run;
+    }
+  };
+  for (const bool longOutlineBelow : {false, true}) {
+    SCOPED_TRACE(longOutlineBelow ? "with a long outline below" : "without");
+    SvgLoader drawing;
+    if (longOutlineBelow) {
+      Contour wavy;
+      for (int k = 0; k < 6000; ++k) {
+        const double angle = 2 * kPi * k / 6000, radius = k % 2 ? 45 : 40;
+        wavy.push_back({50 + radius * std::cos(angle), 50 + radius * std::sin(angle)});
+      }
+      Add(drawing, {wavy});
+    }
+    test::AddRandomShapes(drawing, {40, 100.0}, 11);
+    for (int ring = 0; ring < 30; ++ring) addRing(drawing, ring, ring + 1, 1);
+    test::AddRandomShapes(drawing, {10, 100.0}, 12);
+    addStripes(drawing, 2);
+    addStripes(drawing, 3);  // a second run right over the first hides it
+    test::AddRandomShapes(drawing, {10, 100.0}, 13);
+    for (int ring = 0; ring < 20; ++ring) addRing(drawing, ring * 2, ring * 2 + 2, 4);
+    const std::vector<Shape> original = drawing.shapes;
+    RemoveHiddenAreas(drawing);
+    ASSERT_TRUE(drawing.TessellateAll());
+    EXPECT_TRUE(test::CoversVisibleAreas(original, drawing.shapes, 20000));
+  }
+}
+
 TEST(Coverage, TheCheckerFindsOverlapsGapsAndWrongShapes) {
   SvgLoader drawing;
   Add(drawing, {Square(0, 0, 10, 10)});
