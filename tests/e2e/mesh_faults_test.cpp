@@ -146,25 +146,32 @@ TEST(MeshFaults, NoneInTheCorpusInEitherReading) {
 // Inkscape: long curved paths, strokes, markers, nested transforms. In both readings and in
 // certified winding, no degenerate triangle and no T-junction as written; the figures are
 // printed for the README.
+struct InkscapeExample {
+  const char* name;
+  bool full;
+};
+
+// The l-systems drawing holds nothing the default reading reads.
+const InkscapeExample kInkscapeExamples[] = {
+    {"tiger.svgz", false}, {"tiger.svgz", true},     {"markers.svg", false},
+    {"markers.svg", true}, {"l-systems.svgz", true},
+};
+
 TEST(MeshFaults, NoneInInkscapesExamples) {
-  int meshes = 0;
-  for (const std::string& name : ListDirectory(FixturePath("inkscape"))) {
-    if (name.find(".svg") == std::string::npos) continue;
-    for (const bool full : {false, true}) {
-      SCOPED_TRACE(name + (full ? " --full-svg" : ""));
-      std::vector<std::string> arguments = {"-o", "-", "--bfc", FixturePath("inkscape/" + name)};
-      if (full) arguments.insert(arguments.begin(), "--full-svg");
-      const RunResult run = RunKorvane(arguments);
-      if (run.status != 0) continue;
-      ++meshes;
-      const MeshFaults faults = CheckMesh(run.standardOutput, FacingSide::kFront);
-      EXPECT_EQ(faults.degenerate + faults.junctions + faults.turnedAway + faults.unreadable, 0)
-          << faults.firstFault;
-      std::printf("%s%s --bfc: %d triangles, %d degenerate, %d T-junctions\n", name.c_str(),
-                  full ? " --full-svg" : "", faults.triangles, faults.degenerate, faults.junctions);
-    }
+  for (const InkscapeExample& example : kInkscapeExamples) {
+    const std::string reading = example.full ? " --full-svg" : "";
+    SCOPED_TRACE(example.name + reading);
+    std::vector<std::string> arguments = {"-o", "-", "--bfc",
+                                          FixturePath(std::string("inkscape/") + example.name)};
+    if (example.full) arguments.insert(arguments.begin(), "--full-svg");
+    const RunResult run = RunKorvane(arguments);
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    const MeshFaults faults = CheckMesh(run.standardOutput, FacingSide::kFront);
+    EXPECT_EQ(faults.degenerate + faults.junctions + faults.turnedAway + faults.unreadable, 0)
+        << faults.firstFault;
+    std::printf("%s%s --bfc: %d triangles, %d degenerate, %d T-junctions\n", example.name,
+                reading.c_str(), faults.triangles, faults.degenerate, faults.junctions);
   }
-  EXPECT_GE(meshes, 5);
 }
 
 // A pattern on a tile's top in quadrilaterals: the type-4 lines face up, as the triangles do.
