@@ -9,7 +9,8 @@
 #
 # --header-only certifies by the header alone, triangles turning as they come: a broken
 # certification that the check must fail. --top lays both on a top face (--plane xz), to be
-# seen from above and not from below.
+# seen from above and not from below. KORVANE_CLIENT_OPTIONS holds more options for both
+# conversions (such as --quads).
 #
 # The loader of Debian's three.js (r111) builds a mesh only below a 0 !LDRAW_ORG line, which
 # a part has; the plain mesh gets one here, so that only its winding differs from the part's.
@@ -53,13 +54,16 @@ failures=0
 for drawing in "$@"; do
   name=$(basename "${drawing%.svg}")
   cp "$drawing" "$work/$name.svg"
-  "$converter" "${plane[@]}" -o "$work/$name.mesh.ldr" "$work/$name.svg"
+  # shellcheck disable=SC2086 # the options are words
+  "$converter" "${plane[@]}" ${KORVANE_CLIENT_OPTIONS:-} -o "$work/$name.mesh.ldr" "$work/$name.svg"
   { printf '0 !LDRAW_ORG Unofficial_Part\r\n'; cat "$work/$name.mesh.ldr"; } >"$work/$name.plain.ldr"
   if [ -n "$headerOnly" ]; then
     { printf '0 !LDRAW_ORG Unofficial_Part\r\n0 BFC CERTIFY CCW\r\n'; cat "$work/$name.mesh.ldr"; } \
       >"$work/$name.certified.ldr"
   else
-    "$converter" --part "${plane[@]}" -o "$work/$name.certified.ldr" "$work/$name.svg"
+    # shellcheck disable=SC2086 # the options are words
+    "$converter" --part "${plane[@]}" ${KORVANE_CLIENT_OPTIONS:-} -o "$work/$name.certified.ldr" \
+      "$work/$name.svg"
   fi
   python3 - "$page" "$three" "$view" "$work/$name.plain.ldr" "$work/$name.certified.ldr" \
       "$work/$name.html" <<'PYTHON'
