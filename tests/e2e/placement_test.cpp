@@ -198,10 +198,11 @@ TEST(PlacedMesh, CorpusTilePatternsAreCleanAndFaceUp) {
   int meshes = 0;
   for (const std::string& drawing : CorpusDrawings()) {
     for (const bool fullSvg : {false, true}) {
-      SCOPED_TRACE(drawing + (fullSvg ? " --full-svg" : ""));
+      SCOPED_TRACE(drawing + (fullSvg ? " --full-svg --quads" : ""));
       std::vector<std::string> arguments = {
           "--size", "40", "--centre", "--plane", "xz", "--part", "--frame-colour", "16", "-o", "-"};
-      if (fullSvg) arguments.push_back("--full-svg");
+      // The full reading's meshes as quadrilaterals too, as pattern authors write them.
+      if (fullSvg) arguments.insert(arguments.end(), {"--full-svg", "--quads"});
       arguments.push_back(drawing);
       const RunResult run = RunKorvane(arguments);
       if (run.status != 0) continue;

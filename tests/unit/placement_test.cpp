@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,11 +173,26 @@ TEST(FrameColour, ShowsExactlyWhereTheFrameShowsNoShape) {
 
 // Under many shapes the frame goes in as tiles: cut one by one and joined into one shape again,
 // they show exactly what the whole frame would, seams and all, on any number of threads.
+// With an outline long enough for hidden-area removal to cut the drawing into cells, a tile
+// comes back in parts of its own.
 TEST(FrameColour, TilesUnderManyShapesJoinIntoTheWholeFrame) {
-  for (const unsigned threads : {1u, 4u}) {
-    SCOPED_TRACE(threads);
+  for (const bool longOutline : {false, true}) {
+    const unsigned threads = longOutline ? 4 : 1;
+    SCOPED_TRACE(longOutline ? "a long outline, 4 threads" : "1 thread");
     SvgLoader drawing;
     test::AddRandomShapes(drawing, {600, 100.0}, 3);
+    if (longOutline) {
+      // A wavy ring of 6,000 points under the last hundred shapes.
+      FixedContour ring;
+      for (int k = 0; k < 6000; ++k) {
+        const double angle = k * 2 * M_PI / 6000, radius = 30 + (k % 2) * 0.5;
+        ring.push_back(
+            ToFixed(PointD{50 + radius * std::cos(angle), 50 + radius * std::sin(angle)}));
+      }
+      drawing.shapes.insert(drawing.shapes.end() - 100, Shape{});
+      OutlineFromFixed(drawing.shapes[drawing.shapes.size() - 101].outline, FixedOutline{ring});
+      drawing.shapes[drawing.shapes.size() - 101].colour = 0x2123456;
+    }
     drawing.placement.fillsFrame = true;
     drawing.placement.frameColour = 16;
     drawing.frameDeclared = true;
@@ -188,6 +205,10 @@ TEST(FrameColour, TilesUnderManyShapesJoinIntoTheWholeFrame) {
     ASSERT_TRUE(PrepareFrame(drawing, frame, tiles, reason)) << reason;
     ASSERT_GT(tiles, 4u);
     RemoveHiddenAreas(drawing, threads);
+    const bool tileInParts =
+        std::any_of(drawing.shapes.begin(), drawing.shapes.begin() + tiles,
+                    [](const Shape& tile) { return tile.pieceStarts.size() > 1; });
+    EXPECT_EQ(tileInParts, longOutline);
     JoinFrameTiles(drawing.shapes, tiles);
     ASSERT_EQ(drawing.shapes.size(), original.size());
     EXPECT_EQ(drawing.shapes[0].colour, 16);
