@@ -312,7 +312,9 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
   DrawingFrame frame;
   std::size_t frameTiles = 0;
   if (!PrepareFrame(*this, frame, frameTiles, failureReason)) return false;
-  if (stages.removeHiddenAreas) RemoveHiddenAreas(*this, stages.threadCount);
+  // Frame tiles lie under the drawing's own shapes, however apart those are.
+  if (stages.removeHiddenAreas && (!shapesShareNoArea || frameTiles > 0))
+    RemoveHiddenAreas(*this, stages.threadCount);
   JoinFrameTiles(shapes, frameTiles);
   if (!TessellateAll(stages.threadCount)) return false;
   if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;

@@ -77,6 +77,9 @@ class SvgLoader : public VectorDrawing {
   std::map<std::string, int> approximations;
   // Shape elements the full reading drew (the subset counts its shapes instead).
   std::size_t shapeElementsRead = 0;
+  // Set by a reader that cut its shapes apart in painter's order itself: hidden-area removal
+  // would find nothing to cut, at the cost of comparing every shape with those above it.
+  bool shapesShareNoArea = false;
 
   // Lines for standard error once the mesh is written, each a reason fit for
   // "Korvane: <path>: <reason>": what the drawing lost on the way, in a run that succeeded.

@@ -120,13 +120,14 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
     drawing.failureReason = DescribeNoShape(reasons, false);
     return false;
   }
-  std::vector<PaintedArea> picture = CompositeInPaintersOrder(
+  CompositedPicture picture = CompositeInPaintersOrder(
       std::move(walk.areas), Background(drawing.readingOptions), drawing.approximations);
-  DecideOverNothing(picture, drawing.approximations);
-  for (const PaintedArea& painted : picture) {
+  DecideOverNothing(picture.areas, drawing.approximations);
+  for (const PaintedArea& painted : picture.areas) {
     drawing.AddShape(painted.area, DirectColour(painted.colour));
     drawing.shapes.back().disjointRun = painted.layer;
   }
+  drawing.shapesShareNoArea = picture.shareNoArea;
   // An area left out as too faint over nothing is still a shape the drawing had.
   return true;
 }

@@ -7,8 +7,11 @@
 #include "drawing/svg_loader.h"
 #include "full_svg/area_operations.h"
 #include "geometry/appendable_box_grid.h"
+#include "geometry/area_relation.h"
+#include "geometry/box_reduction.h"
 #include "geometry/fixed_box.h"
 #include "geometry/hidden_area_removal.h"
+#include "geometry/parallel_chunks.h"
 #include "geometry/visible_area.h"
 
 namespace korvane {
@@ -18,12 +21,18 @@ namespace {
 // Over nothing, a piece at least this opaque is drawn in its own colour, a fainter one not.
 constexpr double kShownAlpha = 0.5;
 
-// The points one layer's cuts may hand the clipping library: a few seconds of cutting, and
-// more for a drawing with more points of its own. A pile of translucent shapes has about as
-// many pieces as pairs of shapes, and each new shape cuts every piece below it; past the
-// budget the remaining translucent areas are drawn opaque, counted.
-constexpr std::size_t kBaseCutPoints = 3000000;
-constexpr std::size_t kCutPointsPerPoint = 50;
+// Telling without a cut whether two outlines share area walks both, far faster than the
+// library cuts them: this many points walked count as one point cut.
+constexpr std::size_t kPointsWalkedPerPointCut = 64;
+// The library's sweep walks the edges a line crosses at each of its stops, so a cut of many
+// points costs more per point: about as many more as the square root of the points over this.
+constexpr double kPointsCutAtPlainCost = 4096;
+
+// What a cut of so many points costs, in points cut at the plain cost.
+std::size_t CutCost(std::size_t points) {
+  const double count = static_cast<double>(points);
+  return static_cast<std::size_t>(count * (1 + std::sqrt(count / kPointsCutAtPlainCost)));
+}
 
 struct Piece {
   FixedOutline area;
@@ -47,10 +56,10 @@ FixedBox BoundsOf(const std::vector<PaintedArea>& areas) {
   return bounds;
 }
 
-std::size_t CutBudget(const std::vector<PaintedArea>& areas) {
+std::size_t CutBudget(const std::vector<PaintedArea>& areas, const CuttingBound& bound) {
   std::size_t points = 0;
   for (const PaintedArea& painted : areas) points += PointCount(painted.area);
-  return kBaseCutPoints + kCutPointsPerPoint * points;
+  return bound.basePoints + bound.pointsPerPoint * points;
 }
 
 bool AnyTranslucent(const std::vector<PaintedArea>& areas) {
@@ -67,6 +76,26 @@ double AreaOf(const FixedOutline& outline) {
 // A part cut from a subject that keeps all but this share of its area is the subject whole:
 // the library's output differs from its input by rounding only.
 constexpr double kWholeShare = 1e-12;
+
+// Outlines reduced to the box of the area they cut, for one cut at a time: what lies outside
+// that box cannot change the cut. Kept between cuts, so that their room is reused.
+class ReducedClips {
+ public:
+  const std::vector<const FixedOutline*>& Of(const std::vector<const FixedOutline*>& clips,
+                                             const FixedBox& box) {
+    if (reduced_.size() < clips.size()) reduced_.resize(clips.size());
+    refs_.clear();
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+      ReduceToBox(*clips[k], box, reduced_[k]);
+      if (!reduced_[k].empty()) refs_.push_back(&reduced_[k]);
+    }
+    return refs_;
+  }
+
+ private:
+  std::vector<FixedOutline> reduced_;
+  std::vector<const FixedOutline*> refs_;
+};
 
 // One translucent area of a layer being painted, with the pieces found under it.
 struct LayerArea {
@@ -87,7 +116,7 @@ struct LayerArea {
 class Canvas {
  public:
   Canvas(const std::vector<PaintedArea>& areas, std::size_t cutPoints)
-      : grid_(BoundsOf(areas), 2 * areas.size()), cutPointsLeft_(cutPoints) {
+      : bounds_(BoundsOf(areas)), grid_(bounds_, 2 * areas.size()), cutPointsLeft_(cutPoints) {
     pieces_.reserve(2 * areas.size());
   }
 
@@ -116,7 +145,8 @@ class Canvas {
     std::size_t cost = 0;
     if (cutPointsLeft_ > 0) {
       grid_.FindOverlapping(box, candidates_);
-      cost = CutCost(layer);
+      cost = TestCost(layer);
+      if (cost <= cutPointsLeft_) cost += PlanCuts(layer);
     }
     if (cutPointsLeft_ == 0 || cost > cutPointsLeft_) {
       cutPointsLeft_ = 0;
@@ -128,29 +158,177 @@ class Canvas {
       return;
     }
     cutPointsLeft_ -= cost;
-    if (!PaintTranslucent(layer, below))
-      ++approximations["translucent areas the clipping library could not composite"];
+    if (PaintTranslucent(layer, below)) return;
+    ++approximations["translucent areas the clipping library could not composite"];
+    cutEverything_ = false;
+  }
+
+  // Cuts from each piece what later pieces cover, so that no two share any area. A piece cut
+  // from a translucent area shares none with any other, so only opaque pieces may lie over
+  // others: each other piece under one loses what the opaque pieces above it cover, unless
+  // one covers it whole, and then the opaque pieces go through the drawing's hidden-area
+  // removal among themselves (piles of shapes and long outlines included). Their visible
+  // parts would cover the same, but for slivers where the removal rounded. After a cut the
+  // library refused, every piece goes through the removal. Where most pieces are opaque, and
+  // `removalFollows`, nothing is cut here and false returned: the drawing's removal of all
+  // the pieces then costs about what that of the opaque ones would.
+  bool CutAwayHiddenParts(bool removalFollows) {
+    std::vector<std::size_t> opaque, shown;
+    for (std::size_t index = 0; index < pieces_.size(); ++index) {
+      if (pieces_[index].hidden) continue;
+      shown.push_back(index);
+      if (pieces_[index].coversBelow) opaque.push_back(index);
+    }
+    if (removalFollows && 2 * opaque.size() > shown.size()) return false;
+    if (!cutEverything_ || !CutUnderOpaque(opaque)) {
+      RemoveHiddenParts(shown);
+      return true;
+    }
+    RemoveHiddenParts(opaque);
+    return true;
+  }
+
+  // False when the library refused a cut: the pieces are then as they were.
+  bool CutUnderOpaque(const std::vector<std::size_t>& opaque) {
+    if (opaque.empty()) return true;
+    AppendableBoxGrid opaqueBoxes(bounds_, opaque.size());
+    for (std::size_t index : opaque) opaqueBoxes.Add(BoundingBox(pieces_[index].area));
+    std::vector<std::size_t> under, found;
+    for (std::size_t index = 0; index < pieces_.size(); ++index) {
+      if (pieces_[index].hidden || pieces_[index].coversBelow) continue;
+      opaqueBoxes.FindOverlapping(grid_.BoxAt(index), found);
+      if (!found.empty() && opaque[found.front()] > index) under.push_back(index);
+    }
+    std::vector<FixedOutline> visible(under.size());
+    std::vector<char> refused(under.size(), 0);
+    ForEachChunk(under.size(), MachineThreadCount(), [&](std::size_t begin, std::size_t end) {
+      ReducedClips reduced;
+      std::vector<std::size_t> above;
+      std::vector<const FixedOutline*> hiding;
+      for (std::size_t k = begin; k < end; ++k) {
+        const Piece& piece = pieces_[under[k]];
+        const FixedBox& box = grid_.BoxAt(under[k]);
+        opaqueBoxes.FindOverlapping(box, above);
+        hiding.clear();
+        bool coveredWhole = false;
+        for (std::size_t a = 0; a < above.size() && !coveredWhole; ++a) {
+          const std::size_t over = opaque[above[a]];
+          if (over < under[k]) break;
+          const AreaRelation relation =
+              RelateAreas(piece.area, box, pieces_[over].area, opaqueBoxes.BoxAt(above[a]));
+          coveredWhole = relation == AreaRelation::kFirstInside;
+          if (relation != AreaRelation::kApart) hiding.push_back(&pieces_[over].area);
+        }
+        if (coveredWhole)
+          visible[k].clear();
+        else if (hiding.empty())
+          visible[k] = piece.area;
+        else
+          refused[k] = !CutAwayCoveredArea(piece.area, reduced.Of(hiding, box), visible[k]);
+      }
+    });
+    if (std::find(refused.begin(), refused.end(), 1) != refused.end()) return false;
+    for (std::size_t k = 0; k < under.size(); ++k) {
+      Piece& piece = pieces_[under[k]];
+      piece.area.swap(visible[k]);
+      piece.hidden = piece.area.empty();
+    }
+    return true;
+  }
+
+  // The drawing's own hidden-area removal on the pieces, which must be all that may overlap
+  // each other.
+  void RemoveHiddenParts(const std::vector<std::size_t>& indices) {
+    if (indices.size() < 2) return;
+    SvgLoader removal;
+    for (std::size_t index : indices) removal.AddShape(pieces_[index].area, kDirectColourBase);
+    RemoveHiddenAreas(removal);
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+      Piece& piece = pieces_[indices[k]];
+      piece.area.clear();
+      OutlineToFixed(removal.shapes[k].outline, piece.area);
+      piece.hidden = piece.area.empty();
+    }
   }
 
   std::vector<Piece>& Pieces() { return pieces_; }
-  const AppendableBoxGrid& Grid() const { return grid_; }
 
  private:
+  // A piece under the layer and one of the layer's areas that meets it.
+  struct Cut {
+    std::size_t piece, area;
+    AreaRelation relation;
+  };
+
   void Add(Piece piece) {
     grid_.Add(BoundingBox(piece.area));
     pieces_.push_back(std::move(piece));
   }
 
-  // The points the library is handed to cut the layer's areas against the pieces under them.
-  std::size_t CutCost(const std::vector<LayerArea>& layer) const {
-    std::size_t cost = 0;
+  // What telling how the layer's areas and the pieces under them lie costs, in points cut:
+  // each pair whose boxes meet has both outlines walked.
+  std::size_t TestCost(const std::vector<LayerArea>& layer) const {
+    std::size_t walked = 0;
     for (std::size_t index : candidates_) {
       if (pieces_[index].hidden) continue;
       const std::size_t piecePoints = PointCount(pieces_[index].area);
       for (const LayerArea& area : layer)
-        if (Overlap(area.box, grid_.BoxAt(index))) cost += piecePoints + area.points;
+        if (Overlap(area.box, grid_.BoxAt(index))) walked += piecePoints + area.points;
     }
+    return walked / kPointsWalkedPerPointCut;
+  }
+
+  // Which of the layer's areas meet each piece under it, and how, in the candidates' order;
+  // returns the points PaintTranslucent hands the library: for each pair that only a cut can
+  // tell, both outlines reduced to their common box, and for each area not covered whole,
+  // its outline and those of the pieces under it reduced to its box. Cutting what the layer
+  // covers from the pieces under it costs far less: most are covered whole, or by one area.
+  std::size_t PlanCuts(const std::vector<LayerArea>& layer) {
+    cuts_.clear();
+    std::size_t cost = 0;
+    std::vector<std::size_t> underPoints(layer.size(), 0);
+    std::vector<bool> areaWhole(layer.size(), false);
+    for (std::size_t index : candidates_) {
+      if (pieces_[index].hidden) continue;
+      const FixedOutline& piece = pieces_[index].area;
+      const FixedBox& pieceBox = grid_.BoxAt(index);
+      for (std::size_t k = 0; k < layer.size(); ++k) {
+        const AreaRelation relation = RelateAreas(piece, pieceBox, layer[k].area, layer[k].box);
+        if (relation == AreaRelation::kApart) continue;
+        cuts_.push_back(Cut{index, k, relation});
+        areaWhole[k] = areaWhole[k] || relation == AreaRelation::kSecondInside;
+        underPoints[k] += ReducedPointCount(piece, layer[k].box);
+        if (relation != AreaRelation::kUnknown) continue;
+        const FixedBox common = Intersection(pieceBox, layer[k].box);
+        cost +=
+            CutCost(ReducedPointCount(piece, common) + ReducedPointCount(layer[k].area, common));
+      }
+    }
+    for (std::size_t k = 0; k < layer.size(); ++k)
+      if (underPoints[k] > 0 && !areaWhole[k]) cost += CutCost(layer[k].points + underPoints[k]);
     return cost;
+  }
+
+  // The part of the piece the area covers.
+  bool CoveredPart(const Cut& cut, const FixedOutline& piece, const FixedOutline& area,
+                   const FixedBox& areaBox, FixedOutline& inside) {
+    switch (cut.relation) {
+      case AreaRelation::kFirstInside:
+        inside = piece;
+        return true;
+      case AreaRelation::kSecondInside:
+        inside = area;
+        return true;
+      case AreaRelation::kApart:
+        inside.clear();
+        return true;
+      case AreaRelation::kUnknown:
+        break;
+    }
+    const FixedBox common = Intersection(grid_.BoxAt(cut.piece), areaBox);
+    ReduceToBox(piece, common, reducedPiece_);
+    ReduceToBox(area, common, reducedArea_);
+    return IntersectAreas(reducedPiece_, reducedArea_, inside);
   }
 
   // Each piece under the layer (the candidates, from the top down) gives the part of it each
@@ -167,14 +345,14 @@ class Canvas {
     std::vector<std::pair<std::size_t, FixedOutline>> kept;
     bool cutAll = true;
     FixedOutline inside, shown;
-    for (std::size_t index : candidates_) {
+    for (auto cut = cuts_.begin(); cut != cuts_.end();) {
+      const std::size_t index = cut->piece;
       const Piece& piece = pieces_[index];
-      if (piece.hidden) continue;
       covering.clear();
       double coveredSize = 0;
-      for (LayerArea& area : layer) {
-        if (!Overlap(area.box, grid_.BoxAt(index))) continue;
-        if (!IntersectAreas(piece.area, area.area, inside)) {
+      for (; cut != cuts_.end() && cut->piece == index; ++cut) {
+        LayerArea& area = layer[cut->area];
+        if (!CoveredPart(*cut, piece.area, area.area, area.box, inside)) {
           cutAll = false;
           continue;
         }
@@ -188,7 +366,7 @@ class Canvas {
         hiding.clear();
         for (std::size_t above : opaqueAbove)
           if (Overlap(grid_.BoxAt(above), partBox)) hiding.push_back(&pieces_[above].area);
-        if (hiding.empty() || !CutAwayCoveredArea(inside, hiding, shown)) {
+        if (hiding.empty() || !CutAwayCoveredArea(inside, reduced_.Of(hiding, partBox), shown)) {
           cutAll = cutAll && hiding.empty();
           shown.swap(inside);
         }
@@ -202,7 +380,7 @@ class Canvas {
       FixedOutline rest;
       // A piece the layer covers whole needs no cut to say so.
       if (coveredSize < AreaOf(piece.area) * (1 - kWholeShare) &&
-          !CutAwayCoveredArea(piece.area, covering, rest)) {
+          !CutAwayCoveredArea(piece.area, reduced_.Of(covering, grid_.BoxAt(index)), rest)) {
         cutAll = false;
         continue;
       }
@@ -214,7 +392,7 @@ class Canvas {
       FixedOutline bare;
       if (area.under.empty())
         bare = std::move(area.area);
-      else if (!CutAwayCoveredArea(area.area, area.under, bare))
+      else if (!CutAwayCoveredArea(area.area, reduced_.Of(area.under, area.box), bare))
         cutAll = false;
       if (!bare.empty())
         added.push_back(
@@ -222,15 +400,24 @@ class Canvas {
     }
     for (auto& [index, rest] : kept) {
       pieces_[index].area.swap(rest);
-      if (pieces_[index].area.empty()) pieces_[index].hidden = true;
+      if (pieces_[index].area.empty())
+        pieces_[index].hidden = true;
+      else
+        grid_.Narrow(index, BoundingBox(pieces_[index].area));
     }
     for (Piece& piece : added) Add(std::move(piece));
     return cutAll;
   }
 
+  FixedBox bounds_;
   AppendableBoxGrid grid_;
   std::vector<Piece> pieces_;
   std::vector<std::size_t> candidates_;
+  std::vector<Cut> cuts_;
+  // No cut was refused: only opaque pieces lie over others.
+  bool cutEverything_ = true;
+  FixedOutline reducedPiece_, reducedArea_;
+  ReducedClips reduced_;
   std::size_t cutPointsLeft_;
 };
 
@@ -251,56 +438,33 @@ PaintedArea Painted(Piece& piece) {
                      piece.approximatedColour};
 }
 
-}  // namespace
-
-std::vector<PaintedArea> CompositeInPaintersOrder(std::vector<PaintedArea> areas,
-                                                  const StraightColour& below,
-                                                  std::map<std::string, int>& approximations) {
-  if (!AnyTranslucent(areas)) return areas;
-  Canvas canvas(areas, CutBudget(areas));
-  PaintAll(areas, canvas, below, approximations);
+std::vector<PaintedArea> ShownPieces(Canvas& canvas) {
   std::vector<PaintedArea> picture;
   for (Piece& piece : canvas.Pieces())
     if (!piece.hidden) picture.push_back(Painted(piece));
   return picture;
 }
 
-// The layer's pieces overlap where a later opaque area hides an earlier one; each piece loses
-// what later pieces cover, so that the layer's alpha can apply to every piece alike. That is
-// the drawing's own hidden-area removal, piles of shapes and long outlines included.
+}  // namespace
+
+CompositedPicture CompositeInPaintersOrder(std::vector<PaintedArea> areas,
+                                           const StraightColour& below,
+                                           std::map<std::string, int>& approximations,
+                                           const CuttingBound& bound) {
+  if (!AnyTranslucent(areas)) return CompositedPicture{std::move(areas), false};
+  Canvas canvas(areas, CutBudget(areas, bound));
+  PaintAll(areas, canvas, below, approximations);
+  const bool shareNoArea = canvas.CutAwayHiddenParts(true);
+  return CompositedPicture{ShownPieces(canvas), shareNoArea};
+}
+
 std::vector<PaintedArea> FlattenAsLayer(std::vector<PaintedArea> areas,
                                         std::map<std::string, int>& approximations) {
   if (areas.size() <= 1) return areas;
-  Canvas canvas(areas, CutBudget(areas));
+  Canvas canvas(areas, CutBudget(areas, CuttingBound{}));
   PaintAll(areas, canvas, kNothing, approximations);
-  std::vector<Piece>& pieces = canvas.Pieces();
-  std::vector<std::size_t> shown;
-  bool overlapping = false;
-  std::vector<std::size_t> found;
-  for (std::size_t index = 0; index < pieces.size(); ++index) {
-    if (pieces[index].hidden) continue;
-    shown.push_back(index);
-    if (overlapping) continue;
-    canvas.Grid().FindOverlapping(canvas.Grid().BoxAt(index), found);
-    overlapping = std::any_of(found.begin(), found.end(), [&](std::size_t other) {
-      return other != index && !pieces[other].hidden;
-    });
-  }
-  std::vector<PaintedArea> layer;
-  if (!overlapping) {
-    for (std::size_t index : shown) layer.push_back(Painted(pieces[index]));
-    return layer;
-  }
-  SvgLoader removal;
-  for (std::size_t index : shown) removal.AddShape(pieces[index].area, kDirectColourBase);
-  RemoveHiddenAreas(removal);
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    Piece& piece = pieces[shown[k]];
-    piece.area.clear();
-    OutlineToFixed(removal.shapes[k].outline, piece.area);
-    if (!piece.area.empty()) layer.push_back(Painted(piece));
-  }
-  return layer;
+  canvas.CutAwayHiddenParts(false);
+  return ShownPieces(canvas);
 }
 
 void DecideOverNothing(std::vector<PaintedArea>& areas,

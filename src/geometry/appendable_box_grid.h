@@ -22,6 +22,14 @@ class AppendableBoxGrid {
   // each once.
   void FindOverlapping(const FixedBox& query, std::vector<std::size_t>& found) const;
 
+  // Whether any added box overlaps the query.
+  bool AnyOverlapping(const FixedBox& query) const;
+
+  // Replaces a box by a smaller one, as when what it bounds was cut, so that fewer queries
+  // find it: the cells that list the box still hold it. A box not inside the old one is not
+  // taken.
+  void Narrow(std::size_t index, const FixedBox& inside);
+
   const FixedBox& BoxAt(std::size_t index) const { return boxes_[index]; }
 
  private:

@@ -26,4 +26,9 @@ FixedBox Union(const FixedBox& a, const FixedBox& b) {
                   std::max(a.maxY, b.maxY)};
 }
 
+FixedBox Intersection(const FixedBox& a, const FixedBox& b) {
+  return FixedBox{std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX),
+                  std::min(a.maxY, b.maxY)};
+}
+
 }  // namespace korvane

@@ -23,6 +23,8 @@ FixedBox BoundingBox(const FixedOutline& outline);
 FixedBox BoundingBox(const FixedContour& contour);
 // The box that holds both.
 FixedBox Union(const FixedBox& a, const FixedBox& b);
+// The box both hold (empty when they do not overlap).
+FixedBox Intersection(const FixedBox& a, const FixedBox& b);
 
 // Closed bounds: boxes that only touch count as overlapping. That costs a clip that cuts
 // nothing, never a clip missed.

@@ -54,7 +54,7 @@ TEST(CompositeInPaintersOrder, APileOfTranslucentLayersStaysOnePiece) {
     areas.push_back({Square(0, 0, 100), Rgb{255, 255, 255}, 0.01});
   std::map<std::string, int> approximations;
   const std::vector<PaintedArea> picture =
-      CompositeInPaintersOrder(std::move(areas), kNothing, approximations);
+      CompositeInPaintersOrder(std::move(areas), kNothing, approximations).areas;
   ASSERT_EQ(picture.size(), 1u);
   // Black under 200 layers of 1 % white: 255 (1 - 0.99^200).
   const int expected = static_cast<int>(std::lround(255 * (1 - std::pow(0.99, kLayers))));
