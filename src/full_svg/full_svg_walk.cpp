@@ -158,7 +158,8 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
     if (boxStarts_.empty()) return;
     geometryOnly_ = true;
   }
-  if (style.transformed) placement.toRoot = style.transform.Then(parent.toRoot);
+  if (style.transformed)
+    placement.toRoot = TransformAboutOrigin(element, style, placement).Then(parent.toRoot);
   if (style.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
   if (!clipMode_ && style.filtered) ++approximations["filters not applied"];
   const std::size_t first = areas.size();

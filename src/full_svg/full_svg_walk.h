@@ -99,6 +99,12 @@ class FullSvgWalk {
  private:
   void DrawElement(const TiXmlElement& element, const ComputedStyle& parentStyle,
                    const Placement& parent);
+  // walk_transform_origin.cpp: the element's transform about its transform-origin, placement
+  // being where the element draws before its transform.
+  Affine TransformAboutOrigin(const TiXmlElement& element, const ComputedStyle& style,
+                              const Placement& placement);
+  bool ReferenceBox(const TiXmlElement& element, const ComputedStyle& style,
+                    const Placement& placement, UserBox& box);
   void DrawContent(const TiXmlElement& element, const ComputedStyle& style,
                    const Placement& placement);
   void DrawChildren(const TiXmlElement& element, const ComputedStyle& style,

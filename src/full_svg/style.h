@@ -11,6 +11,7 @@
 #include "full_svg/affine.h"
 #include "full_svg/font_size.h"
 #include "full_svg/text_style.h"
+#include "full_svg/transform_origin.h"
 
 class TiXmlElement;
 
@@ -101,6 +102,9 @@ struct ComputedStyle {
   // A transform list that could not be read, which the walk counts: the transform the cascade
   // had below it stays.
   bool transformUnreadable = false;
+  // The point the transform is about, and the box its percentages and keywords are of.
+  TransformOrigin transformOrigin;
+  TransformBox transformBox = TransformBox::kViewBox;
   bool filtered = false;  // a filter other than none, which the reader does not apply
 };
 

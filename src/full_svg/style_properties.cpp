@@ -190,6 +190,15 @@ bool ReadTransform(std::string_view value, const PropertyContext&, ComputedStyle
   return true;
 }
 
+bool ReadTransformOrigin(std::string_view value, const PropertyContext& context,
+                         TransformOrigin& origin) {
+  return ParseTransformOrigin(value, context.fontSize, origin);
+}
+
+bool ReadTransformBox(std::string_view value, const PropertyContext&, TransformBox& box) {
+  return ParseTransformBox(value, box);
+}
+
 void CopyTransform(const ComputedStyle& from, ComputedStyle& to) {
   to.transform = from.transform;
   to.transformed = from.transformed;
@@ -315,6 +324,10 @@ constexpr PropertyRow kRows[] = {
     {"shape-padding", P::kShapePadding, false, "0", kNone, ReadShapePadding, CopyShapePadding},
     {"inline-size", P::kInlineSize, false, "auto", kNone, ReadInlineSize, CopyInlineSize},
     {"unicode-bidi", P::kUnicodeBidi, false, "normal", kNone, ReadUnicodeBidi, CopyUnicodeBidi},
+    {"transform-origin", P::kTransformOrigin, false, "0 0", kNone,
+     Read<&S::transformOrigin, ReadTransformOrigin>, Copy<&S::transformOrigin>},
+    {"transform-box", P::kTransformBox, false, "view-box", kNone,
+     Read<&S::transformBox, ReadTransformBox>, Copy<&S::transformBox>},
 };
 
 constexpr bool RowsFollowTheEnum() {
@@ -362,9 +375,9 @@ const PropertyRow* PropertyRows::end() const {
   return std::end(kRows);
 }
 
-// The marker shorthand is CSS only: a marker attribute is no presentation attribute.
+// The marker shorthand and transform-box are CSS only: no presentation attribute sets them.
 bool IsPresentationAttribute(StyleProperty property) {
-  return property != StyleProperty::kMarker;
+  return property != StyleProperty::kMarker && property != StyleProperty::kTransformBox;
 }
 
 bool LookUpStyleProperty(std::string_view name, StyleProperty& property) {
@@ -433,6 +446,8 @@ bool LastValidValueWins(StyleProperty property) {
     case P::kOverflow:
     case P::kPaintOrder:
     case P::kFilter:
+    case P::kTransformOrigin:
+    case P::kTransformBox:
       return true;
     default:
       return false;

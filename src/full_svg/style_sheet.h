@@ -69,9 +69,11 @@ enum class StyleProperty {
   kShapePadding,
   kInlineSize,
   kUnicodeBidi,
+  kTransformOrigin,
+  kTransformBox,
 };
 constexpr std::size_t kStylePropertyCount =
-    static_cast<std::size_t>(StyleProperty::kUnicodeBidi) + 1;
+    static_cast<std::size_t>(StyleProperty::kTransformBox) + 1;
 
 // The property of a name in lower case, as presentation attributes and (lowered) style
 // declarations write it.

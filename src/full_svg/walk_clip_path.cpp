@@ -8,7 +8,6 @@
 #include "full_svg/full_svg_walk.h"
 #include "full_svg/referenced_content.h"
 #include "full_svg/svg_values.h"
-#include "full_svg/transform_list.h"
 #include "full_svg/viewport.h"
 #include "full_svg/walk_support.h"
 
@@ -85,13 +84,13 @@ void FullSvgWalk::ApplyClipPath(const ComputedStyle& style, const Placement& pla
     }
     clipPlacement.toRoot = unitToUser.Then(placement.toRoot);
   }
-  if (const char* text = clipPath->Attribute("transform")) {
-    Affine transform;
-    if (ParseTransform(text, transform))
-      clipPlacement.toRoot = transform.Then(clipPlacement.toRoot);
-    else
-      ++approximations[kUnreadableTransformPhrase];
-  }
+  // The clipPath's transform is a property like any element's: its attribute, its style
+  // attribute or a sheet sets it.
+  const ComputedStyle clipStyle = StyleFromAncestors(*clipPath, placement.viewport);
+  if (clipStyle.transformUnreadable) ++approximations[kUnreadableTransformPhrase];
+  if (clipStyle.transformed)
+    clipPlacement.toRoot =
+        TransformAboutOrigin(*clipPath, clipStyle, clipPlacement).Then(clipPlacement.toRoot);
   const auto build = [&](ReferencedContent& content) {
     // Content drawn for its geometry alone is no clip to keep.
     if (geometryOnly_) contentCache_.NoteContextDependence();
