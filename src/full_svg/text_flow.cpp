@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -221,6 +222,21 @@ class LineFinder {
   std::size_t shape_ = 0;
 };
 
+bool IsLetterLike(char32_t code) {
+  return code > U' ' && !(code < 0x80 && (std::ispunct(static_cast<int>(code)) != 0 ||
+                                          std::isdigit(static_cast<int>(code)) != 0));
+}
+
+// Besides at spaces, a line may end after a hyphen or slash between letters ("drag-and-drop",
+// "and/or"), as the renderer's line breaking (Unicode's) lets it; not inside numbers ("1/2")
+// or after other signs ("Ctrl+B").
+bool BreaksAfter(const std::vector<TextCharacter>& characters, std::size_t at, std::size_t end) {
+  const char32_t code = characters[at].code;
+  if (code != U'-' && code != U'/' && code != 0x2010) return false;
+  return at > 0 && at + 1 < end && IsLetterLike(characters[at - 1].code) &&
+         IsLetterLike(characters[at + 1].code);
+}
+
 // The end of the longest run of whole words from `line` that fits the width; `whole` is false
 // when not even the first word fits (the run then ends where it stops fitting).
 std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents& extents,
@@ -230,6 +246,7 @@ std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents
   std::size_t next = line + 1, lastBreak = 0;
   while (next < end && extents.ends[next - begin] - left <= width + 1e-9) {
     if (characters[next].code == U' ') lastBreak = next;
+    if (BreaksAfter(characters, next, end)) lastBreak = next + 1;
     ++next;
   }
   whole = next == end || characters[next].code == U' ' || lastBreak > line;

@@ -181,6 +181,23 @@ TEST(TextReading, FlowedTextBreaksIntoLinesThatFitItsRegion) {
   }
 }
 
+TEST(TextReading, FlowedLinesAlsoBreakAfterAHyphenOrSlashBetweenLetters) {
+  // "I II-" is 32.02 wide (the hyphen advances 7.39) and "I II/" 31.53 (the slash 6.90): a
+  // region 33 wide and one line high holds three stems and the sign; broken at spaces only,
+  // the line would hold the first I alone.
+  for (const char* words : {"I II-II", "I II/II"}) {
+    Converted converted;
+    Convert(std::string("<flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
+                        "<flowRegion><rect x='10' y='10' width='33' height='30'/></flowRegion>"
+                        "<flowPara>") +
+                words + "</flowPara></flowRoot>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << words << ": " << converted.drawing.failureReason;
+    EXPECT_GT(converted.areaByColour[0x2000000], 3 * kStemArea) << words;
+    EXPECT_LT(converted.areaByColour[0x2000000], 5 * kStemArea) << words;
+  }
+}
+
 TEST(TextReading, FlowedTextFillsTheStretchesOfOtherShapesLineByLine) {
   // As above, "II II" one word to a stretch 20 wide; a line stands where its em box (from 2.56
   // to 23.04 below its top) lies inside the shape and outside the excluded ones.
