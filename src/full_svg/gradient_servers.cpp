@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "full_svg/element_index.h"
 #include "full_svg/style_resolver_sheets.h"
 #include "full_svg/transform_list.h"
 
@@ -24,8 +25,7 @@ std::vector<const TiXmlElement*> ReferenceChain(const TiXmlElement& gradient,
                                                 const ElementIndex& index) {
   std::vector<const TiXmlElement*> chain{&gradient};
   while (chain.size() < kMaxChainLength) {
-    const char* href = chain.back()->Attribute("href");
-    if (href == nullptr) href = chain.back()->Attribute("xlink:href");
+    const char* href = HrefOf(*chain.back());
     const TiXmlElement* next = href == nullptr ? nullptr : index.Find(href);
     if (next == nullptr || !IsGradientElement(*next) ||
         std::find(chain.begin(), chain.end(), next) != chain.end())

@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Unlike UnitDirection (plane_points.h), which strokes call only on segments of a length, a
+// span of no length is met here and has no direction: the marker looks past it. Only the
+// angle is wanted, so the difference is left unscaled.
 std::optional<PointD> Direction(PointD from, PointD to) {
   const PointD difference{to.x - from.x, to.y - from.y};
   if (difference.x == 0 && difference.y == 0) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "full_svg/colour_syntax.h"
+#include "full_svg/element_index.h"
 #include "full_svg/style_resolver_sheets.h"
 #include "full_svg/style_selector.h"
 #include "full_svg/style_text.h"
@@ -27,11 +28,6 @@ bool IsShapeElement(const TiXmlElement& element) {
 
 bool HasContent(const TiXmlElement& element) {
   return element.FirstChildElement() != nullptr;
-}
-
-const char* HrefOf(const TiXmlElement& element) {
-  const char* href = element.Attribute("href");
-  return href != nullptr ? href : element.Attribute("xlink:href");
 }
 
 // The element of a chain, starting at start and following href to elements of the same

@@ -16,11 +16,6 @@ namespace {
 // No drawing program writes longer chains; a hostile file might.
 constexpr int kMaxPatternHops = 64;
 
-const char* HrefOf(const TiXmlElement& element) {
-  const char* href = element.Attribute("href");
-  return href != nullptr ? href : element.Attribute("xlink:href");
-}
-
 // The pattern and those it takes attributes from, nearest first, each once.
 std::vector<const TiXmlElement*> PatternChain(const TiXmlElement& pattern,
                                               const ElementIndex& index) {

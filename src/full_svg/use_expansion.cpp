@@ -18,9 +18,7 @@ namespace {
 constexpr double kBasicShapePoints = 4;
 
 const char* UseReference(const TiXmlElement& element) {
-  if (element.ValueStr() != "use") return nullptr;
-  const char* reference = element.Attribute("href");
-  return reference != nullptr ? reference : element.Attribute("xlink:href");
+  return element.ValueStr() == "use" ? HrefOf(element) : nullptr;
 }
 
 // The numbers in a list of coordinates, counted as the runs of digits and points that begin

@@ -6,20 +6,11 @@
 
 namespace korvane {
 
-namespace {
-
-const char* Href(const TiXmlElement& element) {
-  const char* reference = element.Attribute("href");
-  return reference != nullptr ? reference : element.Attribute("xlink:href");
-}
-
-}  // namespace
-
 // The referenced element is drawn as a child of the use, inheriting the use's style, moved by
 // x and y; a symbol or svg becomes a viewport the use's width and height size.
 void FullSvgWalk::DrawUse(const TiXmlElement& element, const ComputedStyle& style,
                           const Placement& placement) {
-  const char* reference = Href(element);
+  const char* reference = HrefOf(element);
   const TiXmlElement* target = reference != nullptr ? index_.Find(reference) : nullptr;
   if (target == nullptr) {
     ++rejections["use elements that refer to nothing"];
