@@ -13,6 +13,7 @@
 #include "app/gzip_text.h"
 #include "app/large_stack.h"
 #include "app/loss_report.h"
+#include "app/memory_release.h"
 #include "app/nesting_depth.h"
 #include "app/placement_stages.h"
 #include "app/xml_entities.h"
@@ -309,6 +310,8 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
   if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
+  // The document tree, several times the size of the text, is gone.
+  ReturnFreePages();
   DrawingFrame frame;
   std::size_t frameTiles = 0;
   if (!PrepareFrame(*this, frame, frameTiles, failureReason)) return false;
@@ -318,7 +321,11 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
   JoinFrameTiles(shapes, frameTiles);
   if (!TessellateAll(stages.threadCount)) return false;
   if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;
-  if (stages.removeHiddenAreas) CleanWrittenMesh(shapes, stages.threadCount);
+  if (stages.removeHiddenAreas) {
+    ReleaseOutlines(shapes, stages.threadCount);
+    ReturnFreePages();
+    CleanWrittenMesh(shapes, stages.threadCount);
+  }
   ReportLosses(*this, documentText, stages.threadCount, FrameShapeCount(placement));
   return true;
 }

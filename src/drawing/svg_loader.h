@@ -22,7 +22,8 @@ constexpr char kOutOfMemory[] = "out of memory";
 class SvgLoader : public VectorDrawing {
  public:
   // Reads, walks, removes hidden areas and triangulates. On failure, failureReason says why
-  // in one phrase fit for "Korvane: <path>: <reason>".
+  // in one phrase fit for "Korvane: <path>: <reason>". Afterwards the shapes hold their
+  // triangles and no outline: those are freed before the mesh is cleaned.
   bool Load(const std::string& path) override;
   // The same run on a document already in memory (the bytes of a file).
   bool LoadFromText(const std::string& documentText);
