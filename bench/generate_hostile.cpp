@@ -7,9 +7,9 @@
 // tree of 10 by 5 levels), stroked-uses (count uses of a 2,000-point polygon), clip-fan-out
 // and mask-fan-out (count levels of 10), shared-clip (count users of 1,000 circles),
 // separate-circles, dash-array (count entries over 5,000 groups), huge-circles, cubic-path,
-// many-rules, squares, palette (an LDraw palette of count colours), right-triangles,
-// right-triangles-every-way (the same along both axes and both diagonals), huge-text (count
-// uses of 200 letters in a font of size 100,000).
+// many-rules, many-text-rules, squares, palette (an LDraw palette of count colours),
+// right-triangles, right-triangles-every-way (the same along both axes and both diagonals),
+// huge-text (count uses of 200 letters in a font of size 100,000).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +33,7 @@ std::string Generate(const std::string& kind, int count) {
   if (kind == "huge-circles") return HugeCircles(count, 1e13);
   if (kind == "cubic-path") return CubicPath(count);
   if (kind == "many-rules") return ManyRules(count);
+  if (kind == "many-text-rules") return ManyTextRules(count);
   if (kind == "squares") return SquaresApart(count);
   if (kind == "palette") return LargePalette(count);
   if (kind == "huge-text") return HugeTextUsed(200, count);

@@ -29,6 +29,7 @@ CASES = (
     ("shared-clip", 50, [], "29.5 s"),
     ("separate-circles", 4000, [], "9.5 s"),
     ("many-rules", 20000, [], "37 s"),
+    ("many-text-rules", 20000, [], "45 s"),
     ("dash-array", 100000, [], "3.8 GB"),
     ("huge-circles", 100, [], "30 s, 5.1 GB"),
     ("cubic-path", 100000, ["--tolerance", "0.1"], "17-19 s"),

@@ -129,24 +129,32 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
   DeclarationBlock styleAttribute;
   std::vector<CascadedValue> values;
   cascade.Collect(element, styleAttribute, values);
+  // The last valid value of a property read whole wins, so those are read from the end and
+  // each stops at its first valid value: a sheet that sets fill or font-size thousands of
+  // times over for every element would otherwise be read that many times for each of them.
+  std::array<bool, kStylePropertyCount> settled{};
+  const auto readFromTheEnd = [&](auto wanted) {
+    for (auto value = values.rbegin(); value != values.rend(); ++value) {
+      const std::size_t index = static_cast<std::size_t>(value->property);
+      if (settled[index] || !wanted(value->property)) continue;
+      settled[index] = ApplyValue(value->property, value->value, parent, viewport, style);
+    }
+  };
+  const auto readInOrder = [&](auto wanted) {
+    for (const CascadedValue& value : values)
+      if (wanted(value.property)) ApplyValue(value.property, value.value, parent, viewport, style);
+  };
   // font-size first (a font shorthand sets it too), then color: em lengths, currentColor and
   // the fallbacks after paint references depend on them.
-  for (const StyleProperty first :
-       {StyleProperty::kFont, StyleProperty::kFontSize, StyleProperty::kColor})
-    for (const CascadedValue& value : values)
-      if (value.property == first) ApplyValue(value.property, value.value, parent, viewport, style);
-  // The last valid value of a property read whole wins, so those are read from the end and
-  // each stops at its first valid value: a sheet that sets fill thousands of times over for
-  // every element would otherwise be read that many times for each of them.
-  std::array<bool, kStylePropertyCount> settled{};
-  for (auto value = values.rbegin(); value != values.rend(); ++value) {
-    const std::size_t index = static_cast<std::size_t>(value->property);
-    if (settled[index] || !LastValidValueWins(value->property)) continue;
-    settled[index] = ApplyValue(value->property, value->value, parent, viewport, style);
-  }
-  for (const CascadedValue& value : values)
-    if (!IsReadFirst(value.property) && !LastValidValueWins(value.property))
-      ApplyValue(value.property, value.value, parent, viewport, style);
+  readInOrder([](StyleProperty property) { return property == StyleProperty::kFont; });
+  readFromTheEnd([](StyleProperty property) { return property == StyleProperty::kFontSize; });
+  readInOrder([](StyleProperty property) { return property == StyleProperty::kColor; });
+  readFromTheEnd([](StyleProperty property) {
+    return !IsReadFirst(property) && LastValidValueWins(property);
+  });
+  readInOrder([](StyleProperty property) {
+    return !IsReadFirst(property) && !LastValidValueWins(property);
+  });
   FollowCurrentColour(style.fill, style);
   FollowCurrentColour(style.stroke, style);
   return style;

@@ -419,10 +419,11 @@ class SyntaxOnlyPaints final : public PaintResolver {
 
 // These properties' valid values replace the one before whole and leave the style untouched
 // when invalid; none is read from another property but color and font-size, and whether a
-// value is valid depends on its text alone. The others keep their
-// cascade order: a transform that cannot be read marks the element even after a valid one,
-// the marker shorthand and its three longhands overwrite each other, and the text
-// properties are read by their own readers.
+// value is valid depends on its text alone. The font longhands are read after the font
+// shorthand whatever their order, so the last valid one wins over it too. The others keep
+// their cascade order: a transform that cannot be read marks the element even after a valid
+// one, the marker shorthand and its three longhands overwrite each other, and the font
+// shorthand sets what its longhands set.
 bool LastValidValueWins(StyleProperty property) {
   using P = StyleProperty;
   switch (property) {
@@ -448,6 +449,28 @@ bool LastValidValueWins(StyleProperty property) {
     case P::kFilter:
     case P::kTransformOrigin:
     case P::kTransformBox:
+    case P::kFontSize:
+    case P::kFontFamily:
+    case P::kFontWeight:
+    case P::kFontStyle:
+    case P::kFontStretch:
+    case P::kFontVariant:
+    case P::kFontKerning:
+    case P::kFontFeatureSettings:
+    case P::kTextAnchor:
+    case P::kLetterSpacing:
+    case P::kWordSpacing:
+    case P::kDirection:
+    case P::kWritingMode:
+    case P::kWhiteSpace:
+    case P::kDominantBaseline:
+    case P::kAlignmentBaseline:
+    case P::kBaselineShift:
+    case P::kTextDecoration:
+    case P::kLineHeight:
+    case P::kShapeInside:
+    case P::kShapePadding:
+    case P::kInlineSize:
       return true;
     default:
       return false;

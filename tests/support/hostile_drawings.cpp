@@ -178,6 +178,17 @@ std::string ManyRules(int count) {
   return drawing + "</svg>";
 }
 
+std::string ManyTextRules(int count) {
+  std::string drawing = std::string(kHeader) + " viewBox=\"0 0 1000 1000\"><style>";
+  for (int i = 0; i < count; ++i)
+    drawing += "text{font-size:" + std::to_string(1 + i % 7) + "px}\n";
+  drawing += "</style>";
+  for (int i = 0; i < count; ++i)
+    drawing += "<text x=\"" + std::to_string(i % 200 * 5) + "\" y=\"" +
+               std::to_string(i / 200 * 5 + 4) + "\">a</text>";
+  return drawing + "</svg>";
+}
+
 std::string SquaresApart(int count) {
   const int side = static_cast<int>(std::ceil(std::sqrt(count)));
   std::string drawing =

@@ -322,6 +322,59 @@ TEST(StyleResolver, FontSizesFromTheInheritedSize) {
   }
 }
 
+// The text properties, read from the end as fill is: a later valid value wins whatever the
+// rules, values or importance around it, an unreadable one changes nothing, and em is of the
+// element's own size wherever the font-size stands.
+TEST(StyleResolver, TextPropertiesTakeTheirLastValidValue) {
+  const auto describe = [](const ComputedStyle& style) {
+    char text[160];
+    std::snprintf(text, sizeof text, "size %g spacing %g weight %d anchor %d family %s",
+                  style.fontSize, style.text.letterSpacing, style.text.font.weight,
+                  static_cast<int>(style.text.anchor),
+                  style.text.font.families.empty() ? "-" : style.text.font.families[0].c_str());
+    return std::string(text);
+  };
+  const ComputedStyle plain = StyleOf(R"~(<g font-weight="300"><text id="t"/></g>)~", "t");
+  const auto with = [&](double size, double spacing, int weight, TextAnchor anchor,
+                        const char* family) {
+    ComputedStyle style = plain;
+    style.fontSize = size;
+    style.text.letterSpacing = spacing;
+    style.text.font.weight = weight;
+    style.text.anchor = anchor;
+    if (family != nullptr) style.text.font.families = {family};
+    return describe(style);
+  };
+  const double medium = plain.fontSize;
+  const struct {
+    const char* what;
+    const char* sheet;
+    const char* style;
+    std::string expected;
+  } cases[] = {
+      {"repeated selector, later values unreadable",
+       "text{font-size:30px} text{font-size:10px;font-size:bogus} text{font-size:-2px}", "",
+       with(10, 0, 300, TextAnchor::kStart, nullptr)},
+      {"em of the own size, set by a later rule", "text{letter-spacing:0.5em} text{font-size:30px}",
+       "", with(30, 15, 300, TextAnchor::kStart, nullptr)},
+      {"family: the last readable list",
+       "text{font-family:serif} text{font-family:'DejaVu Sans'} text{font-family:,}", "",
+       with(medium, 0, 300, TextAnchor::kStart, "DejaVu Sans")},
+      {"inherit is a value", "text{font-weight:bold} text{font-weight:inherit}", "",
+       with(medium, 0, 300, TextAnchor::kStart, nullptr)},
+      {"importance over a later rule", "text{text-anchor:middle!important} text{text-anchor:end}",
+       "", with(medium, 0, 300, TextAnchor::kMiddle, nullptr)},
+      {"an unreadable style attribute keeps the sheet's", "text{font-size:30px;font-weight:bold}",
+       "font-size:big;font-weight:heavy", with(30, 0, 700, TextAnchor::kStart, nullptr)},
+  };
+  for (const auto& test : cases) {
+    const std::string content = std::string("<style>") + test.sheet +
+                                R"~(</style><g font-weight="300"><text id="t" style=")~" +
+                                test.style + R"~("/></g>)~";
+    EXPECT_EQ(describe(StyleOf(content, "t")), test.expected) << test.what;
+  }
+}
+
 TEST(StyleResolver, StrokeLengthsInUserUnits) {
   struct LengthCase {
     std::string value;
