@@ -12,6 +12,27 @@ bool PointLess(const PointD& a, const PointD& b) {
   return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
+namespace {
+
+// Corners the last triangles had are passed over: a shape's neighbouring triangles share most
+// of their corners, and the grid keeps each corner once whatever is passed to it.
+constexpr std::size_t kRecentCorners = 8;
+
+template <typename Visit>
+void ForMostCornersOnce(const std::vector<PointD>& points, Visit visit) {
+  PointD recent[kRecentCorners];
+  std::size_t count = 0, next = 0;
+  for (const PointD& p : points) {
+    if (std::find(recent, recent + count, p) != recent + count) continue;
+    recent[next] = p;
+    next = (next + 1) % kRecentCorners;
+    count = std::min(count + 1, kRecentCorners);
+    visit(p);
+  }
+}
+
+}  // namespace
+
 CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<CornerBox>& boxes,
                        unsigned threads) {
   CornerBox box;
@@ -38,18 +59,20 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   std::vector<std::atomic<std::uint32_t>> next(cellCount + 1);
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
-      for (const PointD& p : shapes[i].triangles)
+      ForMostCornersOnce(shapes[i].triangles, [&](const PointD& p) {
         next[cellOf(p) + 1].fetch_add(1, std::memory_order_relaxed);
+      });
   });
   std::vector<std::uint32_t> placed(cellCount + 1, 0);
   for (std::size_t c = 1; c <= cellCount; ++c)
     placed[c] = placed[c - 1] + next[c].load(std::memory_order_relaxed);
   for (std::size_t c = 0; c < cellCount; ++c) next[c].store(placed[c], std::memory_order_relaxed);
-  std::vector<PointD> every(corners);
+  std::vector<PointD> every(placed.back());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
-      for (const PointD& p : shapes[i].triangles)
+      ForMostCornersOnce(shapes[i].triangles, [&](const PointD& p) {
         every[next[cellOf(p)].fetch_add(1, std::memory_order_relaxed)] = p;
+      });
   });
   // A corner that several triangles share is kept once, in the order of its cell, so that a
   // search reads each cell's corners in a row.

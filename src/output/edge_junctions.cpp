@@ -49,9 +49,25 @@ constexpr std::uint8_t kEveryEdge = 7;
 // A triangle whose box meets more cells than this is searched along each edge instead.
 constexpr std::size_t kMostCellsAroundTriangle = 6;
 
+bool ContactLess(const Contact& first, const Contact& second) {
+  const EdgeRef &x = first.edge, &y = second.edge;
+  if (x.shape != y.shape) return x.shape < y.shape;
+  if (x.triangle != y.triangle) return x.triangle < y.triangle;
+  if (x.side != y.side) return x.side < y.side;
+  if (first.along != second.along) return first.along < second.along;
+  return PointLess(first.point, second.point);
+}
+
+bool SameContact(const Contact& first, const Contact& second) {
+  return first.edge.shape == second.edge.shape && first.edge.triangle == second.edge.triangle &&
+         first.edge.side == second.edge.side && first.point == second.point;
+}
+
 std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const CornerGrid& grid,
                                   const Searched& searched, double tolerance, unsigned threads) {
-  std::vector<Contact> contacts;
+  // Each range of shapes' contacts, sorted on the thread that found them: the ranges in order
+  // are then the contacts in order.
+  std::vector<std::pair<std::size_t, std::vector<Contact>>> ranges;
   std::mutex joining;
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Contact> found;
@@ -103,27 +119,22 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const Corner
         }
       }
     }
+    // Ordered by triangle, edge and place along it, whatever the threads did; a corner that
+    // several triangles share is found once for each.
+    std::sort(found.begin(), found.end(), ContactLess);
+    found.erase(std::unique(found.begin(), found.end(), SameContact), found.end());
+    if (found.empty()) return;
     const std::lock_guard<std::mutex> lock(joining);
-    contacts.insert(contacts.end(), found.begin(), found.end());
+    ranges.emplace_back(begin, std::move(found));
   });
-  // Ordered by triangle, edge and place along it, whatever the threads did; a corner that
-  // several triangles share is found once for each.
-  std::sort(contacts.begin(), contacts.end(), [](const Contact& first, const Contact& second) {
-    const EdgeRef &x = first.edge, &y = second.edge;
-    if (x.shape != y.shape) return x.shape < y.shape;
-    if (x.triangle != y.triangle) return x.triangle < y.triangle;
-    if (x.side != y.side) return x.side < y.side;
-    if (first.along != second.along) return first.along < second.along;
-    return PointLess(first.point, second.point);
-  });
-  contacts.erase(std::unique(contacts.begin(), contacts.end(),
-                             [](const Contact& first, const Contact& second) {
-                               return first.edge.shape == second.edge.shape &&
-                                      first.edge.triangle == second.edge.triangle &&
-                                      first.edge.side == second.edge.side &&
-                                      first.point == second.point;
-                             }),
-                 contacts.end());
+  std::sort(ranges.begin(), ranges.end(),
+            [](const auto& first, const auto& second) { return first.first < second.first; });
+  std::size_t count = 0;
+  for (const auto& range : ranges) count += range.second.size();
+  std::vector<Contact> contacts;
+  contacts.reserve(count);
+  for (const auto& range : ranges)
+    contacts.insert(contacts.end(), range.second.begin(), range.second.end());
   return contacts;
 }
 

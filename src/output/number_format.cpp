@@ -221,4 +221,26 @@ std::size_t FormatNumber(double value, char* out) {
   return WidenExponent(out, static_cast<std::size_t>(result.ptr - out));
 }
 
+double WrittenValue(double value) {
+  // Six digits and a power of ten up to 10^22 are exact doubles, so one multiplication or
+  // division rounds once, to the double nearest the written number, as a reader rounds it.
+  const double magnitude = std::fabs(value);
+  std::int64_t digits = 0;
+  int exponent = 0;
+  if (RoundFixedUnits(magnitude, digits, exponent) ||
+      (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent))) {
+    const int shift = exponent - (kSignificantDigits - 1);
+    if (shift >= -kLargestExactPower && shift <= kLargestExactPower) {
+      const double six = static_cast<double>(digits);
+      const double read = shift >= 0 ? six * PowerOfTen(shift) : six / PowerOfTen(-shift);
+      return value < 0 ? -read : read;
+    }
+  }
+  char text[kMaxNumberText];
+  const std::size_t length = FormatNumber(value, text);
+  double read = value;
+  std::from_chars(text, text + length, read);
+  return read;
+}
+
 }  // namespace korvane

@@ -12,4 +12,7 @@ constexpr std::size_t kMaxNumberText = 32;
 // LDraw files already use. Returns the number of characters written; no terminator.
 std::size_t FormatNumber(double value, char* out);
 
+// The value a reader gets back from FormatNumber's text.
+double WrittenValue(double value);
+
 }  // namespace korvane

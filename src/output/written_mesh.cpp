@@ -11,6 +11,7 @@
 #include "output/corner_welding.h"
 #include "output/edge_junctions.h"
 #include "output/number_format.h"
+
 namespace korvane {
 
 namespace {
@@ -21,20 +22,61 @@ constexpr int kSignificantDigits = 6;
 }  // namespace
 
 double AsWritten(double value) {
-  char text[kMaxNumberText];
-  const std::size_t length = FormatNumber(value, text);
-  double read = value;
-  std::from_chars(text, text + length, read);
-  return read;
+  return WrittenValue(value);
 }
 
 double TwiceSignedArea(const PointD& a, const PointD& b, const PointD& c) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
+namespace {
+
+// The powers of ten a step can be, each as std::pow gives it.
+constexpr int kLeastStepPower = -300;
+constexpr int kGreatestStepPower = 300;
+// Farther than this share from a power of ten, log10 cannot round to the next whole number.
+constexpr double kNearPower = 1e-12;
+constexpr double kLog10Of2 = 0.30102999566398119521;
+
+class PowersOfTen {
+ public:
+  PowersOfTen() {
+    for (int k = kLeastStepPower; k <= kGreatestStepPower; ++k)
+      powers_[k - kLeastStepPower] = std::pow(10.0, k);
+  }
+  double operator[](int k) const { return powers_[k - kLeastStepPower]; }
+
+ private:
+  double powers_[kGreatestStepPower - kLeastStepPower + 1];
+};
+
+const PowersOfTen& Powers() {
+  static const PowersOfTen powers;
+  return powers;
+}
+
+double StepByLogarithm(double magnitude) {
+  return std::pow(10.0, std::floor(std::log10(magnitude)) - (kSignificantDigits - 1));
+}
+
+}  // namespace
+
 double WrittenStep(double magnitude) {
   if (!(magnitude > 0) || !std::isfinite(magnitude)) return 0;
-  return std::pow(10.0, std::floor(std::log10(magnitude)) - (kSignificantDigits - 1));
+  // Every triangle asks for a few steps: the decimal exponent comes from the binary one and
+  // the powers around the magnitude, and only a magnitude next to a power of ten, where the
+  // logarithm rounds, takes the logarithm itself.
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+  const int least = kLeastStepPower + kSignificantDigits, greatest = kGreatestStepPower - 1;
+  if (exponent < least || exponent > greatest) return StepByLogarithm(magnitude);
+  const PowersOfTen& powers = Powers();
+  if (magnitude >= powers[exponent + 1]) ++exponent;
+  if (exponent > greatest || magnitude < powers[exponent] * (1 + kNearPower) ||
+      magnitude > powers[exponent + 1] * (1 - kNearPower))
+    return StepByLogarithm(magnitude);
+  return powers[exponent - (kSignificantDigits - 1)];
 }
 
 bool IsSoundTriangle(const PointD& a, const PointD& b, const PointD& c, double winding,
@@ -139,7 +181,7 @@ void CleanWrittenMesh(std::vector<Shape>& shapes, unsigned threadCount) {
   const double tolerance = kEdgeContactShare * size;
   // Cuts add no corner and welds only take corners away, so one grid serves throughout.
   CornerGrid grid(shapes, boxes, threads);
-  WeldNearCorners(shapes, boxes, grid, tolerance, threads);
+    WeldNearCorners(shapes, boxes, grid, tolerance, threads);
   SplitEdgesAtContacts(shapes, boxes, grid, tolerance, threads);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,7 +74,7 @@ TEST(FormatNumber, AgreesWithTheCLibraryApartFromTheExponentWidth) {
 
 // Coordinates as drawings hold them (a few decimals at every scale), values next to rounding
 // ties and powers of ten, and arbitrary bit patterns.
-TEST(FormatNumber, AgreesWithTheCLibraryOnCoordinatesTiesAndArbitraryValues) {
+std::vector<double> HardValues() {
   std::mt19937_64 engine(3);
   std::vector<double> values;
   for (int k = 0; k < 100000; ++k) {
@@ -101,12 +102,37 @@ TEST(FormatNumber, AgreesWithTheCLibraryOnCoordinatesTiesAndArbitraryValues) {
     std::memcpy(&value, &bits, sizeof value);
     values.push_back(value);
   }
+  return values;
+}
+
+TEST(FormatNumber, AgreesWithTheCLibraryOnCoordinatesTiesAndArbitraryValues) {
+  const std::vector<double> values = HardValues();
   int wrong = 0;
   for (double value : values)
     for (double signedValue : {value, -value})
       if (Formatted(signedValue) != PrintedLikeStoredFiles(signedValue) && wrong++ < 5)
         ADD_FAILURE() << std::hexfloat << signedValue << ": " << Formatted(signedValue) << " vs "
                       << PrintedLikeStoredFiles(signedValue);
+  EXPECT_EQ(wrong, 0);
+}
+
+// The same bits as a reader of the text gets, including where the value comes from the six
+// digits without the text.
+TEST(WrittenValue, IsWhatAReaderOfTheTextGetsBack) {
+  int wrong = 0;
+  for (double value : HardValues())
+    for (double signedValue : {value, -value}) {
+      char text[kMaxNumberText];
+      const std::size_t length = FormatNumber(signedValue, text);
+      double read = 0;
+      std::from_chars(text, text + length, read);
+      const double written = WrittenValue(signedValue);
+      const bool same = std::isnan(read)
+                            ? std::isnan(written)
+                            : written == read && std::signbit(written) == std::signbit(read);
+      if (!same && wrong++ < 5)
+        ADD_FAILURE() << std::hexfloat << signedValue << ": " << written << " vs " << read;
+    }
   EXPECT_EQ(wrong, 0);
 }
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,41 @@ TEST(WrittenMesh, SameForAnyThreadCount) {
   CleanWrittenMesh(drawing.shapes, 1);
   EXPECT_EQ(AsLDraw(drawing.shapes), meshes[0]);
   EXPECT_EQ(meshes[0], meshes[1]);
+}
+
+// The step comes from the powers of ten around the magnitude; it must be the one the
+// logarithm gives, also next to every power of ten and far outside the drawing's range.
+TEST(WrittenStep, IsTheSixthDigitsUnitAsTheLogarithmGivesIt) {
+  std::vector<double> magnitudes;
+  for (int power = -320; power <= 308; ++power) {
+    const double value = std::pow(10.0, power);
+    double below = value, above = value;
+    for (int k = 0; k < 4; ++k) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, INFINITY);
+      magnitudes.insert(magnitudes.end(), {below, above});
+    }
+    magnitudes.insert(magnitudes.end(), {value, value * (1 + 2e-12), value * (1 - 2e-12),
+                                         value * 3.7, value * 9.99999});
+  }
+  std::mt19937_64 engine(5);
+  for (int k = 0; k < 100000; ++k) {
+    const std::uint64_t bits = engine() >> 1;  // positive
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    magnitudes.push_back(value);
+  }
+  int wrong = 0;
+  for (double magnitude : magnitudes) {
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) continue;
+    const double expected = std::pow(10.0, std::floor(std::log10(magnitude)) - 5);
+    if (WrittenStep(magnitude) != expected && wrong++ < 5)
+      ADD_FAILURE() << std::hexfloat << magnitude << ": " << WrittenStep(magnitude) << " vs "
+                    << expected;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrittenStep(0), 0);
+  EXPECT_EQ(WrittenStep(INFINITY), 0);
 }
 
 // Corners move by the rounding to six digits and by welds within the tolerance; a point
