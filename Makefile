@@ -90,6 +90,19 @@ docs: release
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.step32.mesh.png $$w.step32.filled.svg && \
 	  rsvg-convert -w $(DOCS_WIDTH) -o docs/gradients.palette.mesh.png $$w.palette.preview.svg && \
 	  echo "docs/gradients.png docs/gradients.mesh.png docs/gradients.step32.mesh.png docs/gradients.palette.mesh.png"
+	@# A real icon over white: as drawn, its mesh with every opacity taken as 1 (translucency
+	@# drawn opaque, as the full reading once did), and its mesh composited.
+	@f=tests/fixtures/icons/tango/actions-go-home.svg; w=$(DOCS_WORK)/icon; \
+	  tool=$(RELEASE)/tests/fidelity/korvane_fidelity_tool; \
+	  sed -E 's/((fill-|stroke-|stop-)?opacity):[0-9.eE+-]+/\1:1/g; s/((fill-|stroke-|stop-)?opacity)="[^"]*"/\1="1"/g' \
+	    $$f >$$w.opaque.svg && \
+	  $(RELEASE)/Korvane --full-svg --background white -o $$w.ldr $$f && \
+	  $(RELEASE)/Korvane --full-svg --background white -o $$w.opaque.ldr $$w.opaque.svg && \
+	  $$tool mesh $$w.ldr $$f $$w.filled.svg && $$tool mesh $$w.opaque.ldr $$f $$w.opaque.filled.svg && \
+	  rsvg-convert -b white -w $(DOCS_WIDTH) -o docs/icon.png $$f && \
+	  rsvg-convert -b white -w $(DOCS_WIDTH) -o docs/icon.opaque.mesh.png $$w.opaque.filled.svg && \
+	  rsvg-convert -b white -w $(DOCS_WIDTH) -o docs/icon.mesh.png $$w.filled.svg && \
+	  echo "docs/icon.png docs/icon.opaque.mesh.png docs/icon.mesh.png"
 	@# A pattern part on two tiles, rendered by LeoCAD (the README's section for LDraw users).
 	@tests/client/tile_picture.sh $(RELEASE)/Korvane tests/fixtures/client/tile/tile.dat \
 	  $(DOCS_PALETTE) tests/fixtures/client/tile/pattern.svg docs/tile-pattern.png

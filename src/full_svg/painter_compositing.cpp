@@ -18,6 +18,10 @@ namespace korvane {
 
 namespace {
 
+// Past the bound, more translucent areas drawn opaque than this send every piece through the
+// drawing's hidden-area removal (see CutAwayHiddenParts).
+constexpr std::size_t kDrawnOpaqueForRemoval = 256;
+
 // Over nothing, a piece at least this opaque is drawn in its own colour, a fainter one not.
 constexpr double kShownAlpha = 0.5;
 
@@ -150,6 +154,7 @@ class Canvas {
     }
     if (cutPointsLeft_ == 0 || cost > cutPointsLeft_) {
       cutPointsLeft_ = 0;
+      drawnOpaque_ += layer.size();
       for (LayerArea& area : layer) {
         ++approximations["translucent areas drawn opaque (too many pieces to composite)"];
         area.source.alpha = 1;
@@ -169,9 +174,9 @@ class Canvas {
   // one covers it whole, and then the opaque pieces go through the drawing's hidden-area
   // removal among themselves (piles of shapes and long outlines included). Their visible
   // parts would cover the same, but for slivers where the removal rounded. After a cut the
-  // library refused, every piece goes through the removal. Where most pieces are opaque, and
-  // `removalFollows`, nothing is cut here and false returned: the drawing's removal of all
-  // the pieces then costs about what that of the opaque ones would.
+  // library refused, every piece goes through the removal, as it does where most pieces are
+  // opaque: its removal of all costs about what that of the opaque ones would. Then, when
+  // `removalFollows`, nothing is cut here and false returned.
   bool CutAwayHiddenParts(bool removalFollows) {
     std::vector<std::size_t> opaque, shown;
     for (std::size_t index = 0; index < pieces_.size(); ++index) {
@@ -179,8 +184,13 @@ class Canvas {
       shown.push_back(index);
       if (pieces_[index].coversBelow) opaque.push_back(index);
     }
-    if (removalFollows && 2 * opaque.size() > shown.size()) return false;
-    if (!cutEverything_ || !CutUnderOpaque(opaque)) {
+    // Hundreds of translucent areas drawn opaque past the bound lie over many pieces, many of
+    // them over each: the removal's unions, made once per cell, then cost less than cutting
+    // each piece by those above it.
+    const bool mostlyOpaque =
+        2 * opaque.size() > shown.size() || drawnOpaque_ > kDrawnOpaqueForRemoval;
+    if (removalFollows && mostlyOpaque) return false;
+    if (mostlyOpaque || !cutEverything_ || !CutUnderOpaque(opaque)) {
       RemoveHiddenParts(shown);
       return true;
     }
@@ -416,6 +426,8 @@ class Canvas {
   std::vector<Cut> cuts_;
   // No cut was refused: only opaque pieces lie over others.
   bool cutEverything_ = true;
+  // Translucent areas drawn opaque past the bound.
+  std::size_t drawnOpaque_ = 0;
   FixedOutline reducedPiece_, reducedArea_;
   ReducedClips reduced_;
   std::size_t cutPointsLeft_;
