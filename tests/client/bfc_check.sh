@@ -73,8 +73,10 @@ text = open(page).read().replace("@THREE@", three).replace("@VIEW@", view)
 text = text.replace("@PLAIN@", open(plain).read()).replace("@CERTIFIED@", open(certified).read())
 open(out, "w").write(text)
 PYTHON
-  # A private profile, so no user setting and no earlier run plays a part.
-  result=$(HOME="$work/home" timeout 120 chromium --headless --no-sandbox \
+  # A private profile, so no user setting and no earlier run plays a part. A page takes some
+  # seconds here and may take a minute on a loaded two-core machine; the bound on the clock is
+  # for a browser that hangs.
+  result=$(HOME="$work/home" timeout 600 chromium --headless --no-sandbox \
       --user-data-dir="$work/profile" --allow-file-access-from-files \
       --use-angle=swiftshader --enable-unsafe-swiftshader --virtual-time-budget=30000 \
       --dump-dom "file://$work/$name.html" 2>"$work/$name.chromium.log" |

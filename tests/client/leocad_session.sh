@@ -17,8 +17,10 @@ start_leocad_session() {
   # so runs beside each other (other checkouts, other builds) never race for a display.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   server=$!
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
+  # A busy machine may take many seconds to bring the server up; the bound is on the clock,
+  # generous, and only for a server that is still running.
+  local deadline=$((SECONDS + 120))
+  while [ ! -s "$work/display" ] && [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$server" 2>/dev/null || break
     sleep 0.05
   done
@@ -31,7 +33,10 @@ start_leocad_session() {
   leocad_display=$(cat "$work/display")
 }
 
+# A render takes seconds; the bound, on the clock, is far above what a loaded two-core machine
+# needs and is there for a LeoCAD that hangs (a dialog nobody can answer), which would
+# otherwise hold the test run for ever.
 leocad_in_session() {
   DISPLAY=":$leocad_display" HOME="$leocad_work/home" XDG_RUNTIME_DIR="$leocad_work/runtime" \
-    leocad -l "$leocad_work/library" "$@"
+    timeout 600 leocad -l "$leocad_work/library" "$@"
 }

@@ -16,10 +16,13 @@
 namespace korvane::test {
 namespace {
 
-// Each case takes well under a second of processor time on one core; a case that runs away
-// (as each of these once did, for minutes into gigabytes) is stopped here and shows as a
-// signal, on however busy a machine.
+// Processor time, all threads together: the costliest case takes some 4 s of it plain and 18 s
+// under the sanitizers (on a busy 15-core machine; a loaded or older one takes more). A case
+// that runs away (as each of these once did, for minutes into gigabytes) is stopped here and
+// shows as a signal, on however busy a machine; the sanitizers' build gets the same bound
+// times their slowdown, at its worst, so that the bound stays as far from every case there.
 constexpr unsigned kCpuSeconds = 60;
+constexpr unsigned kSanitizerSlowdown = 10;
 constexpr unsigned long long kAddressSpaceBytes = 3ull << 30;
 
 enum class End { kConverts, kRefused };
@@ -49,7 +52,7 @@ std::string CheckedMesh(const std::string& path) {
 
 ResourceLimits Bounds() {
   ResourceLimits limits;
-  limits.cpuSeconds = kCpuSeconds;
+  limits.cpuSeconds = IsSanitizerBuild() ? kCpuSeconds * kSanitizerSlowdown : kCpuSeconds;
   if (!IsSanitizerBuild()) limits.addressSpaceBytes = kAddressSpaceBytes;
   return limits;
 }

@@ -15,7 +15,7 @@ namespace {
 
 // CPU time, not wall time, so a busy machine cannot fail the test: a run that loops or grows
 // out of bounds is stopped by the kernel and shows up as a signal. The slowest case, the
-// million-point contour, takes about 2.5 s plain and 5.5 s under the sanitizers; every thread
+// million-point contour, takes some 4 s plain and 14 s under the sanitizers; every thread
 // of a run counts, so the bound leaves room for many cores.
 constexpr unsigned kMaxCpuSeconds = 300;
 
