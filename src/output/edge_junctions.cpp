@@ -151,6 +151,29 @@ struct Piece {
   std::uint8_t newEdges;
 };
 
+// A slide this share of the drawing's size at most may carry a flat sliver's contact further
+// than its edge's nearer end: a pixel of the drawing shown 400 pixels across.
+constexpr double kMostSlideShare = 1.0 / 400;
+
+// Whether the contact may slide to the corner of the thin piece. Where the corner's angle is
+// sharp, the piece is a tip and the contact slides along it. Where the angle is near a straight
+// one, the triangle is a flat sliver, thin on either side of any contact, and the slide carries
+// every triangle that shares the contact along the sliver: as far as the edge's nearer end, or
+// a short way, but not across most of a long sliver's length, which stretches the triangles on
+// the contact into a wedge.
+bool MaySlide(const PointD& corner, const PointD& contact, const PointD& opposite,
+              const PointD& farEnd, double tolerance) {
+  const double sharp = (contact.x - corner.x) * (opposite.x - corner.x) +
+                       (contact.y - corner.y) * (opposite.y - corner.y);
+  if (sharp > 0) return true;
+  const auto distance2 = [](const PointD& a, const PointD& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+  };
+  const double slide2 = distance2(contact, corner);
+  const double shortSlide = kMostSlideShare * tolerance / kEdgeContactShare;
+  return slide2 <= distance2(contact, farEnd) || slide2 <= shortSlide * shortSlide;
+}
+
 // Cuts the triangle at a contact, the middle one of its edge so that the pieces stay
 // balanced, from the opposite corner to the contact, and each piece again until no contact is
 // left. Where one of the two pieces would not be sound, the contact lies in the thin tip of a
@@ -176,7 +199,8 @@ void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area,
     if (!firstSound && !secondSound) continue;
     if (!firstSound || !secondSound) {
       const PointD& corner = firstSound ? to : from;
-      welds.push_back({contact, corner});
+      if (MaySlide(corner, contact, opposite, firstSound ? from : to, tolerance))
+        welds.push_back({contact, corner});
       continue;
     }
     // A piece's edge that is one of the triangle's own edges is new if that was; the cut is

@@ -98,6 +98,38 @@ TEST(WrittenMesh, RepairsEachFaultAndKeepsTheArea) {
   }
 }
 
+// A band a hair high joining a U's two arms (a gradient's band boundary a hair above the inner
+// edge of a stroke): the tessellation's triangles of it, the first a sliver under the written
+// precision and the next one barely over it, flat as a whole with the arm's inner corner
+// (40, 2) on its long edge. That corner must not slide along the sliver to its far end at
+// (8, 2), which would stretch the arm's triangle into a wedge across the U's empty inside.
+TEST(WrittenMesh, FlatSliverKeepsTheCornersOnItsEdgeInPlace) {
+  std::vector<Shape> shapes = {Triangles({{8, 2},
+                                          {8, 10.2116},
+                                          {7, 10.2116},
+                                          {8, 2},
+                                          {7, 10.2116},
+                                          {7, 1.99999},
+                                          {8, 2},
+                                          {7, 1.99999},
+                                          {41, 1.99999},
+                                          {8, 2},
+                                          {41, 1.99999},
+                                          {40, 2},
+                                          {40, 10.2116},
+                                          {40, 2},
+                                          {41, 1.99999},
+                                          {40, 10.2116},
+                                          {41, 1.99999},
+                                          {41, 10.2116}})};
+  const double area = Area(shapes);
+  CleanWrittenMesh(shapes, 1);
+  // Only the slivers' area, under a thousandth, may go.
+  EXPECT_NEAR(Area(shapes), area, 1e-3);
+  const std::vector<PointD>& corners = shapes[0].triangles;
+  EXPECT_NE(std::find(corners.begin(), corners.end(), PointD{40, 2}), corners.end());
+}
+
 TEST(WrittenMesh, SplitKeepsTheWindingAndTheOrder) {
   std::vector<Shape> shapes = kJunction;
   CleanWrittenMesh(shapes, 1);
