@@ -9,29 +9,17 @@ namespace korvane {
 bool ReadFontFamily(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseFontFamily(value, style.text.font.families);
 }
-void CopyFontFamily(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.font.families = from.text.font.families;
-}
 
 bool ReadFontWeight(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
   return ParseFontWeight(value, context.parent.text.font.weight, style.text.font.weight);
-}
-void CopyFontWeight(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.font.weight = from.text.font.weight;
 }
 
 bool ReadFontStyle(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseFontStyle(value, style.text.font.slant);
 }
-void CopyFontStyle(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.font.slant = from.text.font.slant;
-}
 
 bool ReadFontStretch(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseFontStretch(value, style.text.font.stretch);
-}
-void CopyFontStretch(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.font.stretch = from.text.font.stretch;
 }
 
 // Of the variants only small capitals change which glyphs are drawn.
@@ -44,9 +32,6 @@ bool ReadFontVariant(std::string_view value, const PropertyContext&, ComputedSty
     return false;
   return true;
 }
-void CopyFontVariant(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.smallCaps = from.text.smallCaps;
-}
 
 bool ReadFontKerning(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   if (EqualsIgnoringCase(value, "auto") || EqualsIgnoringCase(value, "normal"))
@@ -57,16 +42,10 @@ bool ReadFontKerning(std::string_view value, const PropertyContext&, ComputedSty
     return false;
   return true;
 }
-void CopyFontKerning(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.kerning = from.text.kerning;
-}
 
 bool ReadFontFeatureSettings(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   style.text.featureSettings = EqualsIgnoringCase(value, "normal") ? "" : std::string(value);
   return true;
-}
-void CopyFontFeatureSettings(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.featureSettings = from.text.featureSettings;
 }
 
 // The shorthand's size is read as font-size reads it, against the parent's size.
@@ -87,23 +66,14 @@ void CopyFont(const ComputedStyle& from, ComputedStyle& to) {
 bool ReadTextAnchor(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseTextAnchor(value, style.text.anchor);
 }
-void CopyTextAnchor(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.anchor = from.text.anchor;
-}
 
 // Spacing in em is of the element's own font size, which is computed before it.
 bool ReadLetterSpacing(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseSpacing(value, style.fontSize, style.text.letterSpacing);
 }
-void CopyLetterSpacing(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.letterSpacing = from.text.letterSpacing;
-}
 
 bool ReadWordSpacing(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseSpacing(value, style.fontSize, style.text.wordSpacing);
-}
-void CopyWordSpacing(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.wordSpacing = from.text.wordSpacing;
 }
 
 bool ReadDirection(std::string_view value, const PropertyContext&, ComputedStyle& style) {
@@ -115,15 +85,9 @@ bool ReadDirection(std::string_view value, const PropertyContext&, ComputedStyle
     return false;
   return true;
 }
-void CopyDirection(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.rightToLeft = from.text.rightToLeft;
-}
 
 bool ReadWritingMode(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseWritingMode(value, style.text.writingMode);
-}
-void CopyWritingMode(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.writingMode = from.text.writingMode;
 }
 
 bool ReadWhiteSpace(std::string_view value, const PropertyContext&, ComputedStyle& style) {
@@ -139,30 +103,18 @@ void CopyWhiteSpace(const ComputedStyle& from, ComputedStyle& to) {
 bool ReadDominantBaseline(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseBaseline(value, style.text.dominantBaseline);
 }
-void CopyDominantBaseline(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.dominantBaseline = from.text.dominantBaseline;
-}
 
 bool ReadAlignmentBaseline(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseBaseline(value, style.text.alignmentBaseline);
-}
-void CopyAlignmentBaseline(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.alignmentBaseline = from.text.alignmentBaseline;
 }
 
 // Percentages are of the line height, which for SVG text is the font size.
 bool ReadBaselineShift(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseBaselineShift(value, style.fontSize, style.text.baselineShift);
 }
-void CopyBaselineShift(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.baselineShift = from.text.baselineShift;
-}
 
 bool ReadTextDecoration(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseTextDecoration(value, style.text.decoration);
-}
-void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.decoration = from.text.decoration;
 }
 
 bool ReadLineHeight(std::string_view value, const PropertyContext&, ComputedStyle& style) {
@@ -176,9 +128,6 @@ void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to) {
 bool ReadShapeInside(std::string_view value, const PropertyContext&, ComputedStyle& style) {
   return ParseShapeInside(value, style.text.shapeInside);
 }
-void CopyShapeInside(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.shapeInside = from.text.shapeInside;
-}
 
 bool ReadShapePadding(std::string_view value, const PropertyContext& context,
                       ComputedStyle& style) {
@@ -187,9 +136,6 @@ bool ReadShapePadding(std::string_view value, const PropertyContext& context,
     return false;
   style.text.shapePadding = padding;
   return true;
-}
-void CopyShapePadding(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.shapePadding = from.text.shapePadding;
 }
 
 // auto (no wrapping) is kept as zero.
@@ -202,9 +148,6 @@ bool ReadInlineSize(std::string_view value, const PropertyContext& context, Comp
   if (!ParseLength(value, context.percentageBase, context.fontSize, size) || size < 0) return false;
   style.text.inlineSize = size;
   return true;
-}
-void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.inlineSize = from.text.inlineSize;
 }
 
 bool ReadUnicodeBidi(std::string_view value, const PropertyContext&, ComputedStyle& style) {
@@ -222,9 +165,6 @@ bool ReadUnicodeBidi(std::string_view value, const PropertyContext&, ComputedSty
       return true;
     }
   return false;
-}
-void CopyUnicodeBidi(const ComputedStyle& from, ComputedStyle& to) {
-  to.text.unicodeBidi = from.text.unicodeBidi;
 }
 
 }  // namespace korvane

@@ -9,57 +9,46 @@
 
 namespace korvane {
 
+// Copies the one text field that `Path` reaches (a member of the text style, then of that
+// member, ...): the copier of every text property that computes to a single field.
+template <auto... Path>
+void CopyTextField(const ComputedStyle& from, ComputedStyle& to) {
+  // clang-format off
+  (to.text .* ... .* Path) = (from.text .* ... .* Path);
+  // clang-format on
+}
+
 bool ReadFontFamily(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontFamily(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontWeight(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontWeight(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontStyle(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontStyle(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontStretch(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontStretch(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontVariant(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontVariant(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontKerning(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyFontKerning(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontFeatureSettings(std::string_view value, const PropertyContext& context,
                              ComputedStyle& style);
-void CopyFontFeatureSettings(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFont(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 void CopyFont(const ComputedStyle& from, ComputedStyle& to);
 bool ReadTextAnchor(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyTextAnchor(const ComputedStyle& from, ComputedStyle& to);
 bool ReadLetterSpacing(std::string_view value, const PropertyContext& context,
                        ComputedStyle& style);
-void CopyLetterSpacing(const ComputedStyle& from, ComputedStyle& to);
 bool ReadWordSpacing(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyWordSpacing(const ComputedStyle& from, ComputedStyle& to);
 bool ReadDirection(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyDirection(const ComputedStyle& from, ComputedStyle& to);
 bool ReadWritingMode(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyWritingMode(const ComputedStyle& from, ComputedStyle& to);
 bool ReadWhiteSpace(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 void CopyWhiteSpace(const ComputedStyle& from, ComputedStyle& to);
 bool ReadDominantBaseline(std::string_view value, const PropertyContext& context,
                           ComputedStyle& style);
-void CopyDominantBaseline(const ComputedStyle& from, ComputedStyle& to);
 bool ReadAlignmentBaseline(std::string_view value, const PropertyContext& context,
                            ComputedStyle& style);
-void CopyAlignmentBaseline(const ComputedStyle& from, ComputedStyle& to);
 bool ReadBaselineShift(std::string_view value, const PropertyContext& context,
                        ComputedStyle& style);
-void CopyBaselineShift(const ComputedStyle& from, ComputedStyle& to);
 bool ReadTextDecoration(std::string_view value, const PropertyContext& context,
                         ComputedStyle& style);
-void CopyTextDecoration(const ComputedStyle& from, ComputedStyle& to);
 bool ReadLineHeight(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to);
 bool ReadShapeInside(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyShapeInside(const ComputedStyle& from, ComputedStyle& to);
 bool ReadShapePadding(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyShapePadding(const ComputedStyle& from, ComputedStyle& to);
 bool ReadInlineSize(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyInlineSize(const ComputedStyle& from, ComputedStyle& to);
 bool ReadUnicodeBidi(std::string_view value, const PropertyContext& context, ComputedStyle& style);
-void CopyUnicodeBidi(const ComputedStyle& from, ComputedStyle& to);
 
 }  // namespace korvane
