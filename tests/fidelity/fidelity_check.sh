@@ -9,6 +9,8 @@
 # --background, so translucency over nothing is judged as it shows on that colour. On a failure the pictures are kept and their folder is named; the magenta pixels of
 # difference.png are the ones that differ.
 set -euo pipefail
+# shellcheck source=expected_minimum.sh
+source "$(dirname "$0")/expected_minimum.sh"
 
 if [ $# -ne 4 ] && [ $# -ne 5 ]; then
   sed -n '5s/^# *//p' "$0" >&2
@@ -21,14 +23,10 @@ drawing=$4
 background=${5:-}
 # Wide enough that a thousandth of the drawing, the default curve tolerance, is under a pixel.
 picture_width=400
-minimum=0.99
 
 name=$(basename "$drawing")
 folder=$(basename "$(dirname "$drawing")")
-while IFS=$'\t' read -r listed listed_minimum reason; do
-  case "$listed" in '#'* | '') continue ;; esac
-  if [ "$listed" = "$folder/$name" ]; then minimum=$listed_minimum; fi
-done <"$expectations"
+minimum=$(expected_minimum "$expectations" "$drawing")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-fidelity-XXXXXX")
 keep=

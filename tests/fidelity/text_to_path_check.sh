@@ -10,6 +10,8 @@
 # pixels wide), so glyph stems are several pixels wide. expectations.tsv may hold a minimum of
 # its own for the drawing. On a failure the pictures are kept and their folder is named.
 set -euo pipefail
+# shellcheck source=expected_minimum.sh
+source "$(dirname "$0")/expected_minimum.sh"
 
 if [ $# -ne 4 ]; then
   sed -n '7s/^# *//p' "$0" >&2
@@ -19,15 +21,11 @@ tool=$1
 converter=$2
 expectations=$3
 drawing=$4
-minimum=0.99
 
 name=$(basename "$drawing")
 folder=$(basename "$(dirname "$drawing")")
 copy="${drawing%.svg}.text-to-path.svgz"
-while IFS=$'\t' read -r listed listed_minimum reason; do
-  case "$listed" in '#'* | '') continue ;; esac
-  if [ "$listed" = "$folder/$name" ]; then minimum=$listed_minimum; fi
-done <"$expectations"
+minimum=$(expected_minimum "$expectations" "$drawing")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-text-to-path-XXXXXX")
 keep=
