@@ -2,12 +2,15 @@
 
 #include <boost/range/as_literal.hpp>
 #include <cstring>
+#include <string>
 #include <svgpp/factory/unitless_length.hpp>
 #include <svgpp/parser/length.hpp>
 #include <svgpp/parser/list_of_points.hpp>
 #include <svgpp/parser/misc.hpp>
 #include <svgpp/parser/number.hpp>
 #include <svgpp/parser/path_data.hpp>
+
+#include "full_svg/arc_radius_signs.h"
 
 namespace korvane {
 
@@ -103,6 +106,8 @@ bool ParseLengthAs(const char* text, ValueContext& context) {
 
 bool ParsePathData(const char* text, PathEvents& events) {
   PathEventsAdapter adapter{events};
+  std::string unsignedRadii;
+  if (WithoutArcRadiusSigns(text, unsignedRadii)) text = unsignedRadii.c_str();
   return svgpp::value_parser<svgpp::tag::type::path_data, ErrorPolicy>::parse(
       svgpp::tag::attribute::d(), adapter, boost::as_literal(text),
       svgpp::tag::source::attribute());
