@@ -116,6 +116,8 @@ bool ReadTextPath(const TiXmlElement& textPath, const ElementIndex& index,
     if (subpath.closed) shape.LineTo(transform.Apply(subpath.points.front()));
   }
   if (!(shape.Length() > 0)) return false;
+  const char* method = textPath.Attribute("method");
+  shape.stretch = method != nullptr && std::strcmp(method, "stretch") == 0;
   if (const char* offset = textPath.Attribute("startOffset")) {
     std::string text(offset);
     const std::size_t end = text.find_last_not_of(" \t\n\r");

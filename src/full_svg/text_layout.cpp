@@ -342,7 +342,8 @@ void ChunkLayout::AdjustLengths(std::size_t begin, std::size_t end, std::size_t 
 }
 
 // The glyphs of a chunk laid out along a path: each stands where its middle falls, turned
-// to the path's direction there. The pen ends where the last glyph's advance ends.
+// to the path's direction there (and, to be stretched, keeps where it lay in the path's frame
+// for its outline to bend onto the path). The pen ends where the last glyph's advance ends.
 void PlaceOnPath(const TextPathShape& path, std::size_t firstGlyph, TextLayout& layout,
                  PointD pathPen, PointD& pen) {
   std::size_t kept = firstGlyph;
@@ -353,6 +354,10 @@ void PlaceOnPath(const TextPathShape& path, std::size_t firstGlyph, TextLayout& 
     if (!path.PointAt(glyph.origin.x + glyph.advance / 2, middle, angle)) {
       ++layout.glyphsOffPath;
       continue;
+    }
+    if (path.stretch) {
+      glyph.bend = &path;
+      glyph.toPath = glyph.FontToUser();
     }
     const double cosine = std::cos(angle), sine = std::sin(angle);
     const double along = -glyph.advance / 2, off = glyph.origin.y;
@@ -367,32 +372,6 @@ void PlaceOnPath(const TextPathShape& path, std::size_t firstGlyph, TextLayout& 
 }
 
 }  // namespace
-
-void TextPathShape::MoveTo(PointD point) {
-  current_ = point;
-}
-
-void TextPathShape::LineTo(PointD point) {
-  const double length = std::hypot(point.x - current_.x, point.y - current_.y);
-  if (length > 0) {
-    edges_.push_back(Edge{current_, point, length_});
-    length_ += length;
-  }
-  current_ = point;
-}
-
-bool TextPathShape::PointAt(double distance, PointD& point, double& angle) const {
-  if (edges_.empty() || !(distance >= 0) || distance > length_) return false;
-  auto edge = std::upper_bound(edges_.begin(), edges_.end(), distance,
-                               [](double d, const Edge& e) { return d < e.start; });
-  if (edge != edges_.begin()) --edge;
-  const double length = std::hypot(edge->to.x - edge->from.x, edge->to.y - edge->from.y);
-  const double t = std::min(1.0, (distance - edge->start) / length);
-  point = {edge->from.x + t * (edge->to.x - edge->from.x),
-           edge->from.y + t * (edge->to.y - edge->from.y)};
-  angle = std::atan2(edge->to.y - edge->from.y, edge->to.x - edge->from.x);
-  return true;
-}
 
 Affine PlacedGlyph::FontToUser() const {
   const double angle = rotation * kPi / 180;

@@ -11,6 +11,7 @@
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
 #include "full_svg/font_size.h"
+#include "full_svg/subpath.h"
 #include "full_svg/text_bidi.h"
 #include "full_svg/text_fonts.h"
 
@@ -70,16 +71,33 @@ class TextPathShape {
   // beyond either end.
   bool PointAt(double distance, PointD& point, double& angle) const;
 
+  // A point of the path's own frame (x along, y off) bent onto the path: off the path along a
+  // normal that turns smoothly from one edge's to the next's, so that a line at one offset
+  // becomes the path's offset line, mitred at its corners. Beyond the ends the path goes on
+  // straight.
+  PointD Bend(PointD alongAndOff) const;
+  // A glyph outline (font units, `toPath` taking it into the path's frame) bent onto the path,
+  // its edges split wherever bending curves them more than `tolerance` user units.
+  Subpath BendOutline(const Subpath& outline, const Affine& toPath, double tolerance) const;
+
   double startOffset = 0;
+  // method="stretch": the glyphs' outlines bend along the path instead of standing on it.
+  bool stretch = false;
 
  private:
   struct Edge {
     PointD from, to;
     double start = 0;  // the distance along the path where it begins
+    // The normals its offset lines take at each end (mitred where it meets a neighbour).
+    PointD startNormal, endNormal;
   };
+  std::size_t EdgeAt(double distance) const;
+  void BendPiece(PointD from, PointD to, double tolerance, Subpath& bent) const;
+
   std::vector<Edge> edges_;
   PointD current_;
   double length_ = 0;
+  std::size_t subpathStart_ = 0;  // the first edge since the last MoveTo
 };
 
 // textLength on an element: its characters [first, end) made `length` long, by the space
@@ -109,6 +127,10 @@ struct PlacedGlyph {
   double rotation = 0;  // degrees, clockwise as SVG turns
   double advance = 0;   // user units along the line
   double stretch = 1;   // along the line, from textLength
+  // On a textPath with method="stretch": the path its outline bends onto (owned by the
+  // content laid out), and the map from font units into that path's frame.
+  const TextPathShape* bend = nullptr;
+  Affine toPath;
 
   Affine FontToUser() const;
 };

@@ -26,6 +26,10 @@ SubpathList GlyphOutlines(const std::vector<PlacedGlyph>& glyphs, std::size_t be
     const PlacedGlyph& glyph = glyphs[g];
     const Affine toUser = glyph.FontToUser();
     for (const Subpath& fontPath : glyph.face->Outline(glyph.glyph, tolerance / glyph.scale)) {
+      if (glyph.bend != nullptr) {
+        subpaths.push_back(glyph.bend->BendOutline(fontPath, glyph.toPath, tolerance));
+        continue;
+      }
       Subpath path;
       path.closed = fontPath.closed;
       path.points.reserve(fontPath.points.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace korvane {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kSize = 20.48;  // one DejaVu Sans font unit is 0.01
 constexpr double kH = 15.40, kA = 14.01, kO = 12.53, kSpace = 6.51, kKernAV = -1.31;
 
@@ -337,6 +339,77 @@ TEST_F(TextLayoutTest, TextPathSetsGlyphsAlongThePathAtTheirMiddles) {
   EXPECT_EQ(cut.glyphsOffPath, 1);
 }
 
+// method="stretch": the outline of "H" bent onto the path, each point from where it lies in
+// the path's frame (x along, y off).
+TEST_F(TextLayoutTest, StretchedGlyphsBendTheirOutlinesOntoThePath) {
+  // The content outlives its layout: stretched glyphs point at its path.
+  const auto onPath = [&](const TextPathShape& path) {
+    TextContent content = Content(U"H");
+    content.characters.front().x.reset();
+    content.characters.front().y.reset();
+    content.characters.front().path = 0;
+    content.paths.push_back(path);
+    content.paths.back().stretch = true;
+    return content;
+  };
+  constexpr double kTolerance = 0.001;
+  // On a straight path, slanted or not, bending is the rigid placement of method="align".
+  TextPathShape slanted;
+  slanted.MoveTo({10, 50});
+  slanted.LineTo({250, 190});
+  slanted.startOffset = 7;
+  {
+    const TextContent content = onPath(slanted);
+    const TextLayout layout = LayOutText(content, fonts);
+    ASSERT_EQ(layout.glyphs.size(), 1u);
+    const PlacedGlyph& glyph = layout.glyphs[0];
+    ASSERT_EQ(glyph.bend, &content.paths[0]);
+    const SubpathList& outline = glyph.face->Outline(glyph.glyph, kTolerance / glyph.scale);
+    for (const Subpath& fontPath : outline) {
+      const Subpath bent = glyph.bend->BendOutline(fontPath, glyph.toPath, kTolerance);
+      ASSERT_EQ(bent.points.size(), fontPath.points.size());
+      for (std::size_t i = 0; i < bent.points.size(); ++i) {
+        const PointD rigid = glyph.FontToUser().Apply(fontPath.points[i]);
+        EXPECT_NEAR(bent.points[i].x, rigid.x, 1e-9);
+        EXPECT_NEAR(bent.points[i].y, rigid.y, 1e-9);
+      }
+    }
+  }
+  // Round a circle run clockwise from its top, a point a along and t off the path lies at
+  // radius R - t (the normal points inwards) and at angle a / R from the top: the stems fan
+  // out and the top of the H is wider than its foot.
+  constexpr double kRadius = 80, kCentreX = 100, kCentreY = 100;
+  constexpr int kCorners = 4000;
+  TextPathShape circle;
+  circle.MoveTo({kCentreX, kCentreY - kRadius});
+  for (int k = 1; k <= kCorners; ++k) {
+    const double angle = 2 * kPi * k / kCorners - kPi / 2;
+    circle.LineTo({kCentreX + kRadius * std::cos(angle), kCentreY + kRadius * std::sin(angle)});
+  }
+  const TextContent content = onPath(circle);
+  const TextLayout layout = LayOutText(content, fonts);
+  ASSERT_EQ(layout.glyphs.size(), 1u);
+  const PlacedGlyph& glyph = layout.glyphs[0];
+  for (const Subpath& fontPath : glyph.face->Outline(glyph.glyph, kTolerance / glyph.scale)) {
+    const Subpath bent = glyph.bend->BendOutline(fontPath, glyph.toPath, kTolerance);
+    for (std::size_t i = 0; i < fontPath.points.size(); ++i) {
+      const PointD frame = glyph.toPath.Apply(fontPath.points[i]);
+      const PointD point = glyph.bend->Bend(frame);
+      EXPECT_NEAR(std::hypot(point.x - kCentreX, point.y - kCentreY), kRadius - frame.y, 1e-3);
+      EXPECT_NEAR(std::atan2(point.x - kCentreX, kCentreY - point.y), frame.x / kRadius, 1e-5);
+    }
+    // An edge at one offset (the bars of the H) becomes an arc, not its chord: the middle of
+    // every bent piece of it stays at its radius within the tolerance.
+    for (std::size_t i = 0; i + 1 < bent.points.size(); ++i) {
+      const PointD a = bent.points[i], b = bent.points[i + 1];
+      const double radius = std::hypot(a.x - kCentreX, a.y - kCentreY);
+      if (std::abs(std::hypot(b.x - kCentreX, b.y - kCentreY) - radius) > 1e-6) continue;
+      const PointD middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      EXPECT_NEAR(std::hypot(middle.x - kCentreX, middle.y - kCentreY), radius, 2 * kTolerance);
+    }
+  }
+}
+
 TEST(FeatureSettings, ReadsTheCssFormAndLeavesOutWhatItCannot) {
   EXPECT_EQ(FeatureSettings("\"liga\" 0, 'smcp', \"ss01\" on, \"kern\" off, \"toolong\" 1, "
                             "\"dlig\" x"),
@@ -427,7 +500,7 @@ TEST(TextContent, TextPathTakesItsPathUnderThePathsTransform) {
       "<path id='p' d='M0,0 H100' transform='translate(0,10)' pathLength='50'/>"
       "<text><textPath href='#p' startOffset='10'>ab</textPath>c"
       "<textPath href='#nothing'>gone</textPath><textPath href='#p' side='right' "
-      "startOffset='25%'>d</textPath></text>");
+      "startOffset='25%' method='stretch'>d</textPath></text>");
   const TextContent& content = collected.text.content;
   EXPECT_EQ(Characters(collected.text), U"abcd");
   const int paths[] = {0, 0, -1, 1};
@@ -436,6 +509,8 @@ TEST(TextContent, TextPathTakesItsPathUnderThePathsTransform) {
   EXPECT_DOUBLE_EQ(content.paths[0].Length(), 100);
   EXPECT_DOUBLE_EQ(content.paths[0].startOffset, 20);  // 10 of the declared 50
   EXPECT_DOUBLE_EQ(content.paths[1].startOffset, 25);
+  EXPECT_FALSE(content.paths[0].stretch);
+  EXPECT_TRUE(content.paths[1].stretch);
   PointD point;
   double angle;
   ASSERT_TRUE(content.paths[0].PointAt(0, point, angle));
