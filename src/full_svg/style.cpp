@@ -47,6 +47,12 @@ bool ApplyCssWideKeyword(const PropertyRow& row, std::string_view value,
   return true;
 }
 
+bool IsSetByFontShorthand(StyleProperty property) {
+  using P = StyleProperty;
+  return property == P::kFontSize || property == P::kFontFamily || property == P::kFontWeight ||
+         property == P::kFontStyle || property == P::kFontStretch || property == P::kFontVariant;
+}
+
 bool IsReadFirst(StyleProperty property) {
   return property == StyleProperty::kColor || property == StyleProperty::kFontSize ||
          property == StyleProperty::kFont;
@@ -133,20 +139,30 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
   // each stops at its first valid value: a sheet that sets fill or font-size thousands of
   // times over for every element would otherwise be read that many times for each of them.
   std::array<bool, kStylePropertyCount> settled{};
+  // The font shorthand sets its longhands where it stands in the cascade: one declared before
+  // the last valid shorthand is reset by it, one after it wins over it.
+  std::size_t shorthandAt = 0;  // one past the last valid font shorthand
+  for (std::size_t at = values.size(); at-- > 0;)
+    if (values[at].property == StyleProperty::kFont &&
+        ApplyValue(StyleProperty::kFont, values[at].value, parent, viewport, style)) {
+      shorthandAt = at + 1;
+      break;
+    }
   const auto readFromTheEnd = [&](auto wanted) {
-    for (auto value = values.rbegin(); value != values.rend(); ++value) {
-      const std::size_t index = static_cast<std::size_t>(value->property);
-      if (settled[index] || !wanted(value->property)) continue;
-      settled[index] = ApplyValue(value->property, value->value, parent, viewport, style);
+    for (std::size_t at = values.size(); at-- > 0;) {
+      const CascadedValue& value = values[at];
+      const std::size_t index = static_cast<std::size_t>(value.property);
+      if (settled[index] || !wanted(value.property)) continue;
+      if (at < shorthandAt && IsSetByFontShorthand(value.property)) continue;
+      settled[index] = ApplyValue(value.property, value.value, parent, viewport, style);
     }
   };
   const auto readInOrder = [&](auto wanted) {
     for (const CascadedValue& value : values)
       if (wanted(value.property)) ApplyValue(value.property, value.value, parent, viewport, style);
   };
-  // font-size first (a font shorthand sets it too), then color: em lengths, currentColor and
-  // the fallbacks after paint references depend on them.
-  readInOrder([](StyleProperty property) { return property == StyleProperty::kFont; });
+  // font-size first (after the shorthand, which sets it too), then color: em lengths,
+  // currentColor and the fallbacks after paint references depend on them.
   readFromTheEnd([](StyleProperty property) { return property == StyleProperty::kFontSize; });
   readInOrder([](StyleProperty property) { return property == StyleProperty::kColor; });
   readFromTheEnd([](StyleProperty property) {

@@ -375,6 +375,46 @@ TEST(StyleResolver, TextPropertiesTakeTheirLastValidValue) {
   }
 }
 
+// The font shorthand and its longhands in one order of declaration: the shorthand resets a
+// longhand declared before it, wherever that stands (attribute, earlier rule, own block), and
+// a longhand after it wins; properties the shorthand does not set are kept.
+TEST(StyleResolver, FontShorthandResetsTheLonghandsBeforeIt) {
+  const auto describe = [](const ComputedStyle& style) {
+    char text[160];
+    std::snprintf(text, sizeof text, "size %g weight %d italic %d family %s spacing %g",
+                  style.fontSize, style.text.font.weight,
+                  static_cast<int>(style.text.font.slant == FontSlant::kItalic),
+                  style.text.font.families.empty() ? "-" : style.text.font.families[0].c_str(),
+                  style.text.letterSpacing);
+    return std::string(text);
+  };
+  const struct {
+    const char* what;
+    const char* attributes;
+    const char* sheet;
+    const char* style;
+    const char* expected;
+  } cases[] = {
+      {"a later shorthand resets the weight", "", "text{font-weight:bold} text{font:12px serif}",
+       "", "size 12 weight 400 italic 0 family serif spacing 0"},
+      {"in one block too", "", "", "font-weight:bold;font-style:italic;font:12px serif",
+       "size 12 weight 400 italic 0 family serif spacing 0"},
+      {"over a presentation attribute", R"~(font-weight="bold" font-size="30")~", "",
+       "font:italic 12px serif", "size 12 weight 400 italic 1 family serif spacing 0"},
+      {"a longhand after the shorthand wins", "", "text{font:bold 12px serif}",
+       "font-weight:300;font-size:2em", "size 32 weight 300 italic 0 family serif spacing 0"},
+      {"an unreadable shorthand changes nothing", "", "text{font-weight:bold}",
+       "font:12px;letter-spacing:1px", "size 16 weight 700 italic 0 family serif spacing 1"},
+      {"the last valid shorthand of several", "", "text{font:bold 10px a} text{font:20px b}",
+       "font-style:italic", "size 20 weight 400 italic 1 family b spacing 0"},
+  };
+  for (const auto& test : cases) {
+    const std::string content = std::string("<style>") + test.sheet + R"~(</style><text id="t" )~" +
+                                test.attributes + R"~( style=")~" + test.style + R"~("/>)~";
+    EXPECT_EQ(describe(StyleOf(content, "t")), test.expected) << test.what;
+  }
+}
+
 TEST(StyleResolver, StrokeLengthsInUserUnits) {
   struct LengthCase {
     std::string value;
