@@ -54,7 +54,8 @@ const FixtureCase kFixtures[] = {
      {{0x26A4C93, 100 * kPi},
       {0x21982C4, 300 * kPi},
       {0x28AC926, 200 * kPi},
-      {0x2FF595E, 120 * kPi}}},
+      {0x2FF595E, 120 * kPi},
+      {0x2FFCA3A, 120 * kPi}}},
 };
 
 std::map<std::int32_t, double> TriangleAreaByColour(const SvgLoader& drawing) {
