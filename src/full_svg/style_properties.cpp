@@ -12,6 +12,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/style_text.h"
 #include "full_svg/style_values.h"
+#include "full_svg/text_orientation.h"
 #include "full_svg/text_properties.h"
 #include "full_svg/transform_list.h"
 
@@ -337,6 +338,10 @@ constexpr PropertyRow kRows[] = {
      CopyTextField<&TextStyle::inlineSize>},
     {"unicode-bidi", P::kUnicodeBidi, false, "normal", kNone, ReadUnicodeBidi,
      CopyTextField<&TextStyle::unicodeBidi>},
+    {"text-orientation", P::kTextOrientation, true, "mixed", kNone, ReadTextOrientation,
+     CopyTextField<&TextStyle::textOrientation>},
+    {"glyph-orientation-vertical", P::kGlyphOrientationVertical, true, "auto", kNone,
+     ReadGlyphOrientationVertical, CopyTextField<&TextStyle::textOrientation>},
     {"transform-origin", P::kTransformOrigin, false, "0 0", kNone,
      Read<&S::transformOrigin, ReadTransformOrigin>, Copy<&S::transformOrigin>},
     {"transform-box", P::kTransformBox, false, "view-box", kNone,
@@ -484,6 +489,8 @@ bool LastValidValueWins(StyleProperty property) {
     case P::kShapeInside:
     case P::kShapePadding:
     case P::kInlineSize:
+    case P::kTextOrientation:
+    case P::kGlyphOrientationVertical:
       return true;
     default:
       return false;

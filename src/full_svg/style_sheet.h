@@ -69,6 +69,8 @@ enum class StyleProperty {
   kShapePadding,
   kInlineSize,
   kUnicodeBidi,
+  kTextOrientation,
+  kGlyphOrientationVertical,
   kTransformOrigin,
   kTransformBox,
 };

@@ -40,6 +40,7 @@ TextSpanStyle SpanStyleOf(const TextSource& source) {
   span.bidi = text.unicodeBidi;
   span.parent = source.parent;
   span.vertical = text.writingMode != WritingMode::kHorizontal;
+  span.orientation = text.textOrientation;
   span.baselineShift = source.baselineShift;
   span.baseline =
       text.alignmentBaseline != Baseline::kAuto ? text.alignmentBaseline : text.dominantBaseline;

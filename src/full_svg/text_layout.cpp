@@ -8,6 +8,7 @@
 #include <map>
 
 #include "full_svg/text_bidi.h"
+#include "full_svg/text_orientation.h"
 #include "full_svg/text_shaping.h"
 
 namespace korvane {
@@ -24,6 +25,7 @@ struct Run {
   std::size_t begin = 0, end = 0;
   FontFace* face = nullptr;
   std::uint8_t level = 0;  // the bidirectional embedding level: odd runs right to left
+  bool upright = false;    // in vertical text, shaped top to bottom
 };
 
 // How far below the text's position the font's alphabetic baseline lies when `baseline` is
@@ -51,25 +53,16 @@ double BaselineOffset(const FontFace& face, Baseline baseline, double scale) {
   return 0;
 }
 
-// Scripts set upright in vertical text, one em each; the others are turned a quarter
-// clockwise and run down the line, as CSS's mixed text-orientation sets them.
-bool IsUpright(char32_t code) {
-  return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x2E80 && code <= 0xA4CF) ||
-         (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
-         (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF) ||
-         (code >= 0x20000 && code <= 0x3FFFF);
+// Whether a character of vertical text stands upright, shaped top to bottom with the font's
+// vertical forms and metrics, rather than turned with the horizontal run it is part of.
+bool StandsUpright(const TextSpanStyle& style, char32_t code) {
+  if (!style.vertical || style.orientation == TextOrientation::kSideways) return false;
+  return style.orientation == TextOrientation::kUpright || StandsUprightInVerticalText(code);
 }
 
-// A glyph of vertical text about the line through the pen: upright glyphs centred on it with
-// the em's top at the pen, turned ones with the middle of their em on it.
-void PlaceVertically(const FontFace& face, char32_t code, double scale, const PointD& pen,
-                     PlacedGlyph& glyph) {
-  if (IsUpright(code)) {
-    glyph.origin.x += -glyph.advance / 2;
-    glyph.origin.y += face.Ascender() * scale;
-    glyph.advance = face.UnitsPerEm() * scale;
-    return;
-  }
+// A turned glyph of vertical text: a quarter clockwise about the pen, with the middle of the
+// font's em (between its ascender and descender) on the line.
+void TurnSideways(const FontFace& face, double scale, const PointD& pen, PlacedGlyph& glyph) {
   glyph.rotation += 90;
   glyph.origin = {
       pen.x - (face.Ascender() + face.Descender()) / 2 * scale - (glyph.origin.y - pen.y),
@@ -170,14 +163,15 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
     if (!(content_.spans[character.span].fontSize > 0)) continue;
     FontFace* face = faces[i - begin];
     if (face == nullptr) continue;
+    const bool upright = StandsUpright(content_.spans[character.span], character.code);
     if (!runs.empty() && runs.back().end == i && runs.back().face == face &&
-        runs.back().level == level &&
+        runs.back().level == level && runs.back().upright == upright &&
         SameShaping(content_.spans[content_.characters[runs.back().begin].span],
                     content_.spans[character.span])) {
       runs.back().end = i + 1;
       continue;
     }
-    runs.push_back(Run{i, i + 1, face, level});
+    runs.push_back(Run{i, i + 1, face, level, upright});
   }
   return runs;
 }
@@ -218,11 +212,14 @@ std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
 }
 
 // Each cluster takes the dx, dy and rotate of its first character (those of the others move
-// the pen too); letter-spacing and word-spacing follow every character.
+// the pen too); letter-spacing and word-spacing follow every character. Upright runs of
+// vertical text stand where the font's vertical origin puts them: centred on the line, the
+// top of the em at the pen.
 void ChunkLayout::Place(const Run& run, PointD& pen) {
   const TextSpanStyle& runStyle = content_.spans[content_.characters[run.begin].span];
   const std::vector<ShapedGlyph> shaped =
-      ShapeRun(*run.face, content_.characters, run.begin, run.end, runStyle, run.level % 2 == 1);
+      ShapeRun(*run.face, content_.characters, run.begin, run.end, runStyle, run.level % 2 == 1,
+               run.upright);
   const double scale = runStyle.fontSize / run.face->UnitsPerEm();
   for (std::size_t g = 0; g < shaped.size(); ++g) {
     const ShapedGlyph& glyph = shaped[g];
@@ -247,13 +244,20 @@ void ChunkLayout::Place(const Run& run, PointD& pen) {
     placed.rotation = first.rotate.value_or(0);
     const double angle = placed.rotation * kPi / 180;
     const double offsetX = glyph.xOffset * scale, offsetY = -glyph.yOffset * scale;
-    placed.origin = {pen.x + offsetX * std::cos(angle) - offsetY * std::sin(angle),
-                     pen.y - style.baselineShift +
-                         BaselineOffset(*run.face, runStyle.baseline, scale) +
-                         offsetX * std::sin(angle) + offsetY * std::cos(angle)};
-    placed.advance = glyph.xAdvance * scale;
+    const PointD offset{offsetX * std::cos(angle) - offsetY * std::sin(angle),
+                        offsetX * std::sin(angle) + offsetY * std::cos(angle)};
+    if (run.upright) {
+      // A baseline shift moves upright glyphs across the line, as it moves turned ones.
+      placed.origin = {pen.x + style.baselineShift + offset.x, pen.y + offset.y};
+      placed.advance = -glyph.yAdvance * scale;
+    } else {
+      placed.origin = {pen.x + offset.x, pen.y - style.baselineShift +
+                                             BaselineOffset(*run.face, runStyle.baseline, scale) +
+                                             offset.y};
+      placed.advance = glyph.xAdvance * scale;
+    }
     double& along = runStyle.vertical ? pen.y : pen.x;
-    if (runStyle.vertical) PlaceVertically(*run.face, first.code, scale, pen, placed);
+    if (runStyle.vertical && !run.upright) TurnSideways(*run.face, scale, pen, placed);
     along += placed.advance;
     if (clusterEnd) {
       for (std::size_t c = glyph.character; c < clusterEndCharacter; ++c) {

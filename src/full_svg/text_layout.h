@@ -18,6 +18,9 @@
 namespace korvane {
 
 enum class TextAnchor { kStart, kMiddle, kEnd };
+// How the glyphs of vertical text stand: upright scripts upright and others turned (mixed),
+// all upright, or all turned a quarter clockwise.
+enum class TextOrientation { kMixed, kUpright, kSideways };
 enum class Baseline {
   kAuto,
   kAlphabetic,
@@ -42,6 +45,7 @@ struct TextSpanStyle {
   UnicodeBidi bidi = UnicodeBidi::kNormal;
   std::size_t parent = static_cast<std::size_t>(-1);
   bool vertical = false;     // writing-mode vertical: lines run down the page
+  TextOrientation orientation = TextOrientation::kMixed;
   double baselineShift = 0;  // user units, upwards
   // The baseline of the font that stands on the text's position (alignment-baseline, else
   // dominant-baseline).

@@ -35,6 +35,7 @@ struct TextStyle {
   double wordSpacing = 0;
   bool rightToLeft = false;
   WritingMode writingMode = WritingMode::kHorizontal;
+  TextOrientation textOrientation = TextOrientation::kMixed;
   WhiteSpace whiteSpace = WhiteSpace::kNormal;
   bool whiteSpaceSet = false;  // white-space given: it wins over xml:space
   Baseline dominantBaseline = Baseline::kAuto;

@@ -279,6 +279,67 @@ TEST_F(TextLayoutTest, VerticalTextRunsDownWithLatinGlyphsTurned) {
   }
 }
 
+// Vertical text in IPAGothic, 2048 units to the em like DejaVu Sans (one unit 0.01 at 20.48):
+// every ideograph and, shaped top to bottom, every glyph advances one em down; the vertical
+// origin is half the glyph's width left of the line and the ascender (1802) above the glyph's
+// own origin; Latin turned sideways has the middle of ascender and descender (1802, -246) on
+// the line. A advances 1024 across.
+TEST_F(TextLayoutTest, VerticalTextStandsIdeographsUprightInTheirVerticalForms) {
+  TextSpanStyle style;
+  style.font.families = {"IPAGothic"};
+  style.fontSize = kSize;
+  const auto layOut = [&](TextOrientation orientation, bool vertical) {
+    style.vertical = vertical;
+    style.orientation = orientation;
+    TextContent content = Content(U"日「A", style);
+    content.characters.front().x = 50;
+    content.characters.front().y = 100;
+    return LayOutText(content, fonts);
+  };
+  const TextLayout horizontal = layOut(TextOrientation::kMixed, false);
+  ASSERT_EQ(horizontal.glyphs.size(), 3u);
+  ASSERT_EQ(horizontal.glyphs[0].face->UnitsPerEm(), 2048) << "IPAGothic is not installed";
+  constexpr double kEm = 20.48, kTurnedX = 50 - (18.02 - 2.46) / 2;
+  struct Expected {
+    double x, y, rotation;
+    bool verticalForm;
+  };
+  const struct {
+    TextOrientation orientation;
+    Expected glyphs[3];
+  } cases[] = {
+      // Mixed: the ideograph and the bracket upright (the bracket in its vertical form), A
+      // turned.
+      {TextOrientation::kMixed,
+       {{50 - kEm / 2, 100 + 18.02, 0, false},
+        {50 - kEm / 2, 100 + kEm + 18.02, 0, true},
+        {kTurnedX, 100 + 2 * kEm, 90, false}}},
+      {TextOrientation::kUpright,
+       {{50 - kEm / 2, 100 + 18.02, 0, false},
+        {50 - kEm / 2, 100 + kEm + 18.02, 0, true},
+        {50 - 10.24 / 2, 100 + 2 * kEm + 18.02, 0, false}}},
+      // Sideways: all turned, each advancing its width along the line.
+      {TextOrientation::kSideways,
+       {{kTurnedX, 100, 90, false},
+        {kTurnedX, 100 + kEm, 90, false},
+        {kTurnedX, 100 + 2 * kEm, 90, false}}},
+  };
+  for (const auto& test : cases) {
+    const TextLayout layout = layOut(test.orientation, true);
+    ASSERT_EQ(layout.glyphs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const PlacedGlyph& glyph = layout.glyphs[i];
+      const Expected& expected = test.glyphs[i];
+      const int orientation = static_cast<int>(test.orientation);
+      EXPECT_NEAR(glyph.origin.x, expected.x, 1e-9) << orientation << " " << i;
+      EXPECT_NEAR(glyph.origin.y, expected.y, 1e-9) << orientation << " " << i;
+      EXPECT_NEAR(glyph.rotation, expected.rotation, 1e-9) << orientation << " " << i;
+      EXPECT_EQ(glyph.glyph != horizontal.glyphs[i].glyph, expected.verticalForm)
+          << orientation << " " << i;
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, LigaturesFormUnlessLettersAreSpaced) {
   // DejaVu Sans joins f and l into one glyph.
   EXPECT_EQ(LayOutText(Content(U"fl"), fonts).glyphs.size(), 1u);
@@ -518,6 +579,24 @@ TEST(TextContent, TextPathTakesItsPathUnderThePathsTransform) {
   ASSERT_TRUE(content.paths[1].PointAt(0, point, angle));  // run backwards
   EXPECT_DOUBLE_EQ(point.x, 100);
   EXPECT_EQ(collected.text.skipped.at("textPath elements without a path"), 1);
+}
+
+TEST(TextContent, OrientationOfVerticalTextFromEitherProperty) {
+  const Collected collected = Collect(
+      "<text writing-mode='tb' style='text-orientation:upright'>a"
+      "<tspan glyph-orientation-vertical='90deg'>b</tspan><tspan glyph-orientation-vertical='0'>c"
+      "<tspan style='text-orientation:sideways-right'>d</tspan></tspan>"
+      "<tspan glyph-orientation-vertical='auto' text-orientation='bogus'>e</tspan></text>");
+  const TextOrientation expected[] = {TextOrientation::kUpright, TextOrientation::kSideways,
+                                      TextOrientation::kUpright, TextOrientation::kSideways,
+                                      TextOrientation::kMixed};
+  ASSERT_EQ(collected.text.content.characters.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const TextSpanStyle& span =
+        collected.text.content.spans[collected.text.content.characters[i].span];
+    EXPECT_TRUE(span.vertical) << i;
+    EXPECT_EQ(span.orientation, expected[i]) << i;
+  }
 }
 
 TEST(DecodeUtf8, BrokenSequencesBecomeReplacementCharacters) {
