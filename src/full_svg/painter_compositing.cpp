@@ -46,6 +46,12 @@ struct Piece {
   bool coversBelow = false;
   // Cut away whole by later pieces: it shows nowhere.
   bool hidden = false;
+  // The pieces one translucent layer was cut into, when none of its cuts was refused, share no
+  // area: one nonzero number a layer.
+  std::uint32_t run = 0;
+  // The piece as it was added, before translucent layers over it took their parts away;
+  // empty while it is uncut.
+  FixedOutline drawn = {};
 };
 
 std::size_t PointCount(const FixedOutline& outline) {
@@ -409,13 +415,18 @@ class Canvas {
             Piece{std::move(bare), CompositeOver(area.source, below), area.approximatedColour});
     }
     for (auto& [index, rest] : kept) {
+      if (pieces_[index].drawn.empty()) pieces_[index].drawn.swap(pieces_[index].area);
       pieces_[index].area.swap(rest);
       if (pieces_[index].area.empty())
         pieces_[index].hidden = true;
       else
         grid_.Narrow(index, BoundingBox(pieces_[index].area));
     }
-    for (Piece& piece : added) Add(std::move(piece));
+    ++runs_;
+    for (Piece& piece : added) {
+      if (cutAll) piece.run = runs_;
+      Add(std::move(piece));
+    }
     return cutAll;
   }
 
@@ -428,6 +439,8 @@ class Canvas {
   bool cutEverything_ = true;
   // Translucent areas drawn opaque past the bound.
   std::size_t drawnOpaque_ = 0;
+  // Translucent layers painted.
+  std::uint32_t runs_ = 0;
   FixedOutline reducedPiece_, reducedArea_;
   ReducedClips reduced_;
   std::size_t cutPointsLeft_;
@@ -457,6 +470,27 @@ std::vector<PaintedArea> ShownPieces(Canvas& canvas) {
   return picture;
 }
 
+// For hidden-area removal of every piece: each as it was drawn, before translucent layers
+// took their parts away, since the pieces those layers were cut into lie over those parts
+// and cut them away again. The removal then sees the drawing's own outlines, as it does
+// without translucency: a rectangle under a translucent emblem stays a convex area that
+// hides whatever lies under it whole, where its rest, holed by the emblem, hides nothing
+// whole and leaves every shape below to be cut by all those above. The pieces of one layer
+// come as a run, which the removal cuts below as one shape, about the layer's own.
+std::vector<PaintedArea> DrawnPieces(Canvas& canvas) {
+  std::vector<PaintedArea> picture;
+  for (Piece& piece : canvas.Pieces()) {
+    if (!piece.drawn.empty()) {
+      piece.area.swap(piece.drawn);
+      piece.hidden = false;
+    }
+    if (piece.hidden) continue;
+    picture.push_back(Painted(piece));
+    picture.back().layer = piece.run;
+  }
+  return picture;
+}
+
 }  // namespace
 
 CompositedPicture CompositeInPaintersOrder(std::vector<PaintedArea> areas,
@@ -467,7 +501,7 @@ CompositedPicture CompositeInPaintersOrder(std::vector<PaintedArea> areas,
   Canvas canvas(areas, CutBudget(areas, bound));
   PaintAll(areas, canvas, below, approximations);
   const bool shareNoArea = canvas.CutAwayHiddenParts(true);
-  return CompositedPicture{ShownPieces(canvas), shareNoArea};
+  return CompositedPicture{shareNoArea ? ShownPieces(canvas) : DrawnPieces(canvas), shareNoArea};
 }
 
 std::vector<PaintedArea> FlattenAsLayer(std::vector<PaintedArea> areas,

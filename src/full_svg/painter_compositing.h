@@ -15,6 +15,8 @@ namespace korvane {
 struct CompositedPicture {
   std::vector<PaintedArea> areas;
   // The areas share no area: nothing is hidden that hidden-area removal could cut away.
+  // Otherwise the areas are for the removal to cut apart: those in a row with one nonzero
+  // layer share no area (see Shape::disjointRun).
   bool shareNoArea = false;
 };
 

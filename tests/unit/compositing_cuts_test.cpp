@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "drawing/svg_loader.h"
 #include "full_svg/area_operations.h"
 #include "full_svg/colour_compositing.h"
 #include "full_svg/painter_compositing.h"
 #include "geometry/area_relation.h"
 #include "geometry/box_reduction.h"
+#include "geometry/hidden_area_removal.h"
 #include "support/coverage_checker.h"
 #include "support/outline_measures.h"
 
@@ -161,15 +163,16 @@ TEST(RelateAreas, AgreesWithTheClippingLibrary) {
 }
 
 // A picture of opaque and translucent squares, rings and the bands of "gradients" (strips of
-// one layer), with the alphas painters use.
-std::vector<PaintedArea> RandomPicture(std::mt19937& random, int count) {
+// one layer, at most bandAlpha opaque), with the alphas painters use.
+std::vector<PaintedArea> RandomPicture(std::mt19937& random, int count,
+                                       const std::vector<double>& alphas = {1, 0.5, 0.3, 0.8, 0.1},
+                                       double bandAlpha = 0.5) {
   std::uniform_int_distribution<std::int64_t> place(0, 800000), size(50000, 400000);
   std::uniform_int_distribution<int> channel(0, 255);
-  const double alphas[] = {1, 0.5, 0.3, 0.8, 0.1};
   std::vector<PaintedArea> areas;
   for (int k = 0; k < count; ++k) {
     const std::int64_t x = place(random), y = place(random), side = size(random);
-    const double alpha = alphas[random() % 5];
+    const double alpha = alphas[random() % alphas.size()];
     auto colour = [&] {
       return Rgb{static_cast<std::uint8_t>(channel(random)),
                  static_cast<std::uint8_t>(channel(random)),
@@ -184,8 +187,8 @@ std::vector<PaintedArea> RandomPicture(std::mt19937& random, int count) {
         break;
       default:
         for (int band = 0; band < 5; ++band)
-          areas.push_back({Square(x + band * side / 5, y, side / 5), colour(), std::min(alpha, 0.5),
-                           false, static_cast<std::uint32_t>(k + 1)});
+          areas.push_back({Square(x + band * side / 5, y, side / 5), colour(),
+                           std::min(alpha, bandAlpha), false, static_cast<std::uint32_t>(k + 1)});
     }
   }
   for (PaintedArea& painted : areas) {
@@ -272,6 +275,62 @@ TEST(CompositeInPaintersOrder, PiecesShareNoAreaAndShowWhatIsPainted) {
   }
 }
 
+// The pieces cut apart by the drawing's hidden-area removal, a row of one nonzero layer taken
+// as a run that shares no area, as the reading hands them over.
+CompositedPicture ThroughRemoval(CompositedPicture picture) {
+  SvgLoader drawing;
+  for (const PaintedArea& painted : picture.areas) {
+    drawing.AddShape(painted.area, kDirectColourBase);
+    drawing.shapes.back().disjointRun = painted.layer;
+  }
+  RemoveHiddenAreas(drawing);
+  for (std::size_t k = 0; k < picture.areas.size(); ++k) {
+    picture.areas[k].area.clear();
+    OutlineToFixed(drawing.shapes[k].outline, picture.areas[k].area);
+  }
+  picture.shareNoArea = true;
+  return picture;
+}
+
+// A flag: a field, a band over it, translucent areas over each other on the band and across
+// its edge, opaque ones above, and a row of opaque squares elsewhere.
+std::vector<PaintedArea> FlagWithAnEmblem() {
+  const Rgb red{200, 16, 35}, white{255, 255, 255}, gold{230, 190, 2}, green{0, 168, 84};
+  std::vector<PaintedArea> areas = {
+      {Square(0, 0, 1000000), red},
+      {Square(250000, 0, 500000), white},
+      {Ring(300000, 100000, 300000, 60000), gold, 0.5},
+      {Square(400000, 150000, 300000), green, 0.5},
+      {Square(180000, 300000, 200000), gold, 0.3},
+      {Square(450000, 200000, 100000), green},
+      {Square(500000, 50000, 200000), gold, 0.5},
+  };
+  for (std::int64_t k = 0; k < 12; ++k)
+    areas.push_back({Square(20000 + 80000 * k, 800000, 60000), green});
+  return areas;
+}
+
+// Mostly opaque, the pieces come back for the drawing's removal: those under translucency as
+// they were drawn, each translucent layer's pieces as a run. Cut apart, they show what is
+// painted, each point through one piece.
+TEST(CompositeInPaintersOrder, MostlyOpaquePicturesComeApartInTheDrawingsRemoval) {
+  std::mt19937 random(11);
+  for (int drawing = 0; drawing < 5; ++drawing) {
+    const std::vector<PaintedArea> areas =
+        drawing == 0 ? FlagWithAnEmblem()
+                     : RandomPicture(random, 36, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0.3}, 1);
+    std::map<std::string, int> approximations;
+    const CompositedPicture picture = CompositeInPaintersOrder(areas, kNothing, approximations);
+    ASSERT_FALSE(picture.shareNoArea);
+    EXPECT_TRUE(approximations.empty());
+    EXPECT_TRUE(std::any_of(picture.areas.begin(), picture.areas.end(),
+                            [](const PaintedArea& piece) { return piece.layer != 0; }));
+    const std::string what = "drawing " + std::to_string(drawing);
+    ExpectPaintedAsRenderersPaint(areas, picture, areas.size(), what);
+    ExpectPaintedAsRenderersPaint(areas, ThroughRemoval(picture), areas.size(), what + " cut");
+  }
+}
+
 // Past the bound, the translucent areas left, whole layers of them, are drawn opaque and
 // counted; the pieces still share no area and what was composited before stays composited.
 TEST(CompositeInPaintersOrder, PastTheCuttingBoundTheRestIsDrawnOpaque) {
@@ -296,8 +355,7 @@ TEST(CompositeInPaintersOrder, PastTheCuttingBoundTheRestIsDrawnOpaque) {
     std::size_t opaqueFrom = areas.size();
     for (int left = drawnOpaque; left > 0;)
       if (areas[--opaqueFrom].alpha < 1) --left;
-    ExpectPaintedAsRenderersPaint(areas, picture, opaqueFrom,
-                                  "bound " + std::to_string(base));
+    ExpectPaintedAsRenderersPaint(areas, picture, opaqueFrom, "bound " + std::to_string(base));
   }
 }
 
