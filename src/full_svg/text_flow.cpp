@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "full_svg/element_index.h"
+#include "full_svg/ideographic_breaks.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/text_flow_area.h"
 #include "full_svg/text_layout.h"
@@ -237,6 +238,12 @@ bool BreaksAfter(const std::vector<TextCharacter>& characters, std::size_t at, s
          IsLetterLike(characters[at + 1].code);
 }
 
+// Whether the line may end just before character `at`, with no space there: inside East Asian
+// text.
+bool BreaksBefore(const std::vector<TextCharacter>& characters, std::size_t at) {
+  return at > 0 && BreaksBetweenIdeographic(characters[at - 1].code, characters[at].code);
+}
+
 // The end of the longest run of whole words from `line` that fits the width; `whole` is false
 // when not even the first word fits (the run then ends where it stops fitting).
 std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents& extents,
@@ -246,11 +253,14 @@ std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents
   std::size_t next = line + 1, lastBreak = 0;
   while (next < end && extents.ends[next - begin] - left <= width + 1e-9) {
     if (characters[next].code == U' ') lastBreak = next;
+    if (BreaksBefore(characters, next)) lastBreak = next;
     if (BreaksAfter(characters, next, end)) lastBreak = next + 1;
     ++next;
   }
-  whole = next == end || characters[next].code == U' ' || lastBreak > line;
-  if (next < end && lastBreak > line && characters[next].code != U' ') return lastBreak;
+  const bool breaksHere = next < end && BreaksBefore(characters, next);
+  whole = next == end || characters[next].code == U' ' || breaksHere || lastBreak > line;
+  if (next < end && !breaksHere && lastBreak > line && characters[next].code != U' ')
+    return lastBreak;
   return next;
 }
 
