@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
+
+#include "full_svg/code_point_ranges.h"
 
 namespace korvane {
 
 namespace {
 
 // Line break class ID (with the Hangul syllables H2 and H3): a line may break on either side.
-constexpr std::pair<char32_t, char32_t> kIdeographic[] = {
+constexpr CodePointRange kIdeographic[] = {
     {0x2E80, 0x2FFF}, {0x3003, 0x3004},   {0x3006, 0x3007},   {0x3012, 0x3013}, {0x3020, 0x3029},
     {0x3030, 0x303A}, {0x303D, 0x303F},   {0x3042, 0x3042},   {0x3044, 0x3044}, {0x3046, 0x3046},
     {0x3048, 0x3048}, {0x304A, 0x3062},   {0x3064, 0x3082},   {0x3084, 0x3084}, {0x3086, 0x3086},
@@ -45,10 +46,7 @@ constexpr char32_t kNoBreakAfter[] = {
 constexpr char32_t kQuotation[] = {U'"', U'\'', 0x2018, 0x2019, 0x201C, 0x201D};
 
 bool IsIdeographic(char32_t code) {
-  const auto range = std::upper_bound(
-      std::begin(kIdeographic), std::end(kIdeographic), code,
-      [](char32_t c, const std::pair<char32_t, char32_t>& r) { return c < r.first; });
-  return range != std::begin(kIdeographic) && code <= std::prev(range)->second;
+  return InCodePointRanges(kIdeographic, code);
 }
 
 template <std::size_t N>

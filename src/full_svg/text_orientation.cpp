@@ -1,9 +1,8 @@
 #include "full_svg/text_orientation.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
+#include "full_svg/code_point_ranges.h"
 #include "full_svg/style_text.h"
 #include "full_svg/text_style.h"
 
@@ -13,7 +12,7 @@ namespace {
 
 // The ranges Unicode's Vertical_Orientation gives U, Tu or Tr (the others are R), merged
 // where they touch and left coarse within blocks that are almost all one way.
-constexpr std::pair<char32_t, char32_t> kUpright[] = {
+constexpr CodePointRange kUpright[] = {
     {0x00A7, 0x00A7}, {0x00A9, 0x00A9}, {0x00AE, 0x00AE},   {0x00B1, 0x00B1},   {0x00BC, 0x00BE},
     {0x00D7, 0x00D7}, {0x00F7, 0x00F7}, {0x02EA, 0x02EB},   {0x1100, 0x11FF},   {0x1401, 0x167F},
     {0x18B0, 0x18FF}, {0x2016, 0x2016}, {0x2020, 0x2021},   {0x2030, 0x2031},   {0x203B, 0x203C},
@@ -64,10 +63,7 @@ bool ReadGlyphOrientationVertical(std::string_view value, const PropertyContext&
 }
 
 bool StandsUprightInVerticalText(char32_t code) {
-  const auto range = std::upper_bound(
-      std::begin(kUpright), std::end(kUpright), code,
-      [](char32_t c, const std::pair<char32_t, char32_t>& r) { return c < r.first; });
-  return range != std::begin(kUpright) && code <= std::prev(range)->second;
+  return InCodePointRanges(kUpright, code);
 }
 
 }  // namespace korvane
