@@ -151,21 +151,18 @@ struct Piece {
   std::uint8_t newEdges;
 };
 
-// A slide this share of the drawing's size at most may carry a flat sliver's contact further
-// than its edge's nearer end: a pixel of the drawing shown 400 pixels across.
+// A slide this share of the drawing's size at most may carry a sliver's contact further than
+// its edge's nearer end: a pixel of the drawing shown 400 pixels across.
 constexpr double kMostSlideShare = 1.0 / 400;
 
-// Whether the contact may slide to the corner of the thin piece. Where the corner's angle is
-// sharp, the piece is a tip and the contact slides along it. Where the angle is near a straight
-// one, the triangle is a flat sliver, thin on either side of any contact, and the slide carries
-// every triangle that shares the contact along the sliver: as far as the edge's nearer end, or
-// a short way, but not across most of a long sliver's length, which stretches the triangles on
-// the contact into a wedge.
-bool MaySlide(const PointD& corner, const PointD& contact, const PointD& opposite,
-              const PointD& farEnd, double tolerance) {
-  const double sharp = (contact.x - corner.x) * (opposite.x - corner.x) +
-                       (contact.y - corner.y) * (opposite.y - corner.y);
-  if (sharp > 0) return true;
+// Whether the contact may slide to the corner of the thin piece. The slide carries every
+// triangle that shares the contact along with it. In the tip of a sharp corner of a triangle
+// of some width the contact lies nearer the corner than the edge's other end, and the slide is
+// as short as the tip is thin. Nearer the other end the whole triangle is thin: a flat sliver
+// (its corner's angle near a straight one), or a needle whose tip is that corner. Across most
+// of a long sliver's or needle's length the slide stretches the triangles on the contact into
+// a wedge, so there it is allowed a short way only.
+bool MaySlide(const PointD& corner, const PointD& contact, const PointD& farEnd, double tolerance) {
   const auto distance2 = [](const PointD& a, const PointD& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
   };
@@ -199,7 +196,7 @@ void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area,
     if (!firstSound && !secondSound) continue;
     if (!firstSound || !secondSound) {
       const PointD& corner = firstSound ? to : from;
-      if (MaySlide(corner, contact, opposite, firstSound ? from : to, tolerance))
+      if (MaySlide(corner, contact, firstSound ? from : to, tolerance))
         welds.push_back({contact, corner});
       continue;
     }

@@ -98,36 +98,70 @@ TEST(WrittenMesh, RepairsEachFaultAndKeepsTheArea) {
   }
 }
 
-// A band a hair high joining a U's two arms (a gradient's band boundary a hair above the inner
-// edge of a stroke): the tessellation's triangles of it, the first a sliver under the written
-// precision and the next one barely over it, flat as a whole with the arm's inner corner
-// (40, 2) on its long edge. That corner must not slide along the sliver to its far end at
-// (8, 2), which would stretch the arm's triangle into a wedge across the U's empty inside.
-TEST(WrittenMesh, FlatSliverKeepsTheCornersOnItsEdgeInPlace) {
-  std::vector<Shape> shapes = {Triangles({{8, 2},
-                                          {8, 10.2116},
-                                          {7, 10.2116},
-                                          {8, 2},
-                                          {7, 10.2116},
-                                          {7, 1.99999},
-                                          {8, 2},
-                                          {7, 1.99999},
-                                          {41, 1.99999},
-                                          {8, 2},
-                                          {41, 1.99999},
-                                          {40, 2},
-                                          {40, 10.2116},
-                                          {40, 2},
-                                          {41, 1.99999},
-                                          {40, 10.2116},
-                                          {41, 1.99999},
-                                          {41, 10.2116}})};
-  const double area = Area(shapes);
-  CleanWrittenMesh(shapes, 1);
-  // Only the slivers' area, under a thousandth, may go.
-  EXPECT_NEAR(Area(shapes), area, 1e-3);
-  const std::vector<PointD>& corners = shapes[0].triangles;
-  EXPECT_NE(std::find(corners.begin(), corners.end(), PointD{40, 2}), corners.end());
+// Corners that lie on the long edge of a thin triangle, far from its far end, and must stay
+// where they are: sliding one along the thin triangle stretches the triangles on it into a
+// wedge.
+struct SliverCase {
+  const char* name;
+  std::vector<Shape> shapes;
+  PointD kept;
+};
+
+std::vector<SliverCase> SliverCases() {
+  return {
+      // A band a hair high joining a U's two arms (a gradient's band boundary a hair above the
+      // inner edge of a stroke): the tessellation's triangles of it, the first a sliver under
+      // the written precision and the next one barely over it, flat as a whole with the arm's
+      // inner corner (40, 2) on its long edge, which must not slide to the far end at (8, 2).
+      {"flat sliver",
+       {Triangles({{8, 2},
+                   {8, 10.2116},
+                   {7, 10.2116},
+                   {8, 2},
+                   {7, 10.2116},
+                   {7, 1.99999},
+                   {8, 2},
+                   {7, 1.99999},
+                   {41, 1.99999},
+                   {8, 2},
+                   {41, 1.99999},
+                   {40, 2},
+                   {40, 10.2116},
+                   {40, 2},
+                   {41, 1.99999},
+                   {40, 10.2116},
+                   {41, 1.99999},
+                   {41, 10.2116}})},
+       {40, 2}},
+      // A book's page edge, a stroke and the bands of a gradient meeting at y = 4 (an icon's
+      // triangles): the stroke's corner (15.50007, 4) beside (15.5, 3.99997) makes a needle 39
+      // long whose tip is the page edge's corner (54.55755, 4). A band's corner (20.97565, 4)
+      // lies on the needle's long edge near its base; welded to the tip, the page edge's
+      // triangle reached across the page to it.
+      {"needle",
+       {Triangles({{53.94805, 4}, {20.97565, 4}, {53.87419, 3.64158}}),
+        Triangles({{54.6303, 0.47515}, {54.55755, 4}, {54.1227, 0.5087}}),
+        Triangles({{15.50034, 0.99999}, {15.50034, 4}, {15.50007, 4}}),
+        Triangles({{54.55755, 4}, {15.85355, 4.14642}, {15.50007, 4}}),
+        Triangles({{15.5, 3.99997}, {8.99999, 4.99997}, {8.5, 3.99997}})},
+       {54.55755, 4}},
+  };
+}
+
+TEST(WrittenMesh, CornersOnAThinTriangleStayInPlace) {
+  for (SliverCase& sliver : SliverCases()) {
+    SCOPED_TRACE(sliver.name);
+    const double area = Area(sliver.shapes);
+    CleanWrittenMesh(sliver.shapes, 1);
+    // Only the slivers' area, under a thousandth, may go.
+    EXPECT_NEAR(Area(sliver.shapes), area, 1e-3);
+    // Within the written precision: corners are moved to their written values.
+    bool kept = false;
+    for (const Shape& shape : sliver.shapes)
+      for (const PointD& corner : shape.triangles)
+        kept = kept || std::hypot(corner.x - sliver.kept.x, corner.y - sliver.kept.y) < 1e-4;
+    EXPECT_TRUE(kept);
+  }
 }
 
 TEST(WrittenMesh, SplitKeepsTheWindingAndTheOrder) {
