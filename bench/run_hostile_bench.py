@@ -37,8 +37,12 @@ CASES = (
     ("huge-text", 100, [], "41.7 s at 50 uses, 2 GB"),
     ("right-triangles", 200, [], "5.0 s, 151 MB"),
     ("right-triangles", 1000, [], "12 s, 7.2 GB, out of memory"),
+    ("right-triangles", 2000, [], "6.1 s, 112 MB (frames alone)"),
+    ("right-triangles", 4000, [], "58 s, 420 MB (frames alone)"),
+    ("right-triangles", 8000, [], "> 600 s (frames alone)"),
     ("right-triangles-every-way", 200, [], ""),
     ("right-triangles-every-way", 400, [], "31 s"),
+    ("right-triangles-every-way", 1000, [], "refused (frames alone)"),
 )
 
 

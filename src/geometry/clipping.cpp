@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "geometry/opposed_edges.h"
 #include "geometry/sweep_axes.h"
 #include "geometry/sweep_frames.h"
 
@@ -87,6 +88,7 @@ std::string PileUpReason() {
 // both moves are exact.
 bool RunInFrame(const ClipOperation& operation, SweepFrame frame, OutlineRefs subjects,
                 OutlineRefs clips, FixedOutline& result) {
+  if (frame == SweepFrame::kAsGiven) return RunOperation(operation, subjects, clips, result);
   std::vector<FixedOutline> copies;
   copies.reserve(subjects.size() + clips.size());
   std::vector<const FixedOutline*> moved;
@@ -104,6 +106,27 @@ bool RunInFrame(const ClipOperation& operation, SweepFrame frame, OutlineRefs su
   return true;
 }
 
+// Each side's winding is the sum over its outlines, so each side is summed on its own lines
+// (see opposed_edges.h); edges of one side lying over the other's stay, for the frames.
+bool ClipMerged(const ClipOperation& operation, SweepFrame preferred, OutlineRefs subjects,
+                OutlineRefs clips, FixedOutline& result) {
+  FixedOutline mergedSubjects, mergedClips;
+  const FixedOutline* sides[2] = {&mergedSubjects, &mergedClips};
+  const OutlineRefs newSubjects =
+      MergeOpposedEdges(subjects, mergedSubjects) ? OutlineRefs(sides, sides + 1) : subjects;
+  const OutlineRefs newClips =
+      MergeOpposedEdges(clips, mergedClips) ? OutlineRefs(sides + 1, sides + 2) : clips;
+  // The frame the raw edges would have gone to sweeps the summed ones fastest too (with the
+  // summed line upright, 4,000 triangles take 2 s and 230 MB, lying flat 6 s and 670 MB), unless
+  // the sides still pile up over each other there.
+  std::optional<SweepFrame> frame = ChooseSweepFrame(subjects, clips, preferred);
+  if (!frame || OpposedEdgesOnALine(newSubjects, newClips, *frame, kMaxOpposedEdgesOnALine + 1) >
+                    kMaxOpposedEdgesOnALine)
+    frame = ChooseSweepFrame(newSubjects, newClips, preferred);
+  if (!frame) throw ClippingFailure(PileUpReason());
+  return RunInFrame(operation, *frame, newSubjects, newClips, result);
+}
+
 }  // namespace
 
 ClippingFailure::ClippingFailure() : std::runtime_error("the clipping library failed") {}
@@ -118,10 +141,9 @@ bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clip
   const SweepFrame preferred = operation.sweepCheaperAxis && SweepsCheaperAcross(subjects, clips)
                                    ? SweepFrame::kSwapped
                                    : SweepFrame::kAsGiven;
-  const std::optional<SweepFrame> frame = ChooseSweepFrame(subjects, clips, preferred);
-  if (!frame) throw ClippingFailure(PileUpReason());
-  if (*frame == SweepFrame::kAsGiven) return RunOperation(operation, subjects, clips, result);
-  return RunInFrame(operation, *frame, subjects, clips, result);
+  if (PilesUpAlongAnAxis(subjects, clips))
+    return ClipMerged(operation, preferred, subjects, clips, result);
+  return RunInFrame(operation, preferred, subjects, clips, result);
 }
 
 void HandleOutOfMemoryInClipping(void (*exitOutOfMemory)()) {

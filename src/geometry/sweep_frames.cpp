@@ -79,14 +79,8 @@ bool FrameInRange(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame) {
   return largestX + largestY <= kFixedLimit;
 }
 
-}  // namespace
-
-int OpposedEdgesOnALine(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame, int enough) {
-  // Most operations have far too few edges to hold a pile-up at all.
-  if (EdgeCount(subjects, clips) < 2 * static_cast<std::size_t>(kMaxOpposedEdgesOnALine)) return 0;
-  // Kept from call to call: most operations are small and many.
-  thread_local std::vector<LineEvent> events;
-  CollectLineEvents(subjects, clips, frame, events);
+// Sorts the events and counts along their lines, up to `enough`.
+int MostOpposed(std::vector<LineEvent>& events, int enough) {
   std::sort(events.begin(), events.end());
   int forward = 0, backward = 0, most = 0;
   for (std::size_t k = 0; k < events.size() && most < enough; ++k) {
@@ -97,6 +91,49 @@ int OpposedEdgesOnALine(OutlineRefs subjects, OutlineRefs clips, SweepFrame fram
     most = std::max(most, std::min(forward, backward));
   }
   return std::min(most, enough);
+}
+
+}  // namespace
+
+int OpposedEdgesOnALine(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame, int enough) {
+  // Most operations have far too few edges to hold a pile-up at all.
+  if (EdgeCount(subjects, clips) < 2 * static_cast<std::size_t>(kMaxOpposedEdgesOnALine)) return 0;
+  // Kept from call to call: most operations are small and many.
+  thread_local std::vector<LineEvent> events;
+  CollectLineEvents(subjects, clips, frame, events);
+  return MostOpposed(events, enough);
+}
+
+bool PilesUpAlongAnAxis(OutlineRefs subjects, OutlineRefs clips) {
+  if (EdgeCount(subjects, clips) < 2 * static_cast<std::size_t>(kMaxOpposedEdgesOnALine))
+    return false;
+  // Both axes in one pass over the edges: every operation of a large drawing pays for this.
+  thread_local std::vector<LineEvent> flat, upright;
+  flat.clear();
+  upright.clear();
+  for (OutlineRefs side : {subjects, clips})
+    for (const FixedOutline* outline : side)
+      for (const FixedContour& contour : *outline)
+        for (std::size_t k = 0; k < contour.size(); ++k) {
+          const FixedPoint& from = contour[k];
+          const FixedPoint& to = contour[(k + 1) % contour.size()];
+          if (from.Y == to.Y && from.X != to.X) {
+            const bool forward = from.X < to.X;
+            flat.push_back({from.Y, std::min(from.X, to.X), true, forward});
+            flat.push_back({from.Y, std::max(from.X, to.X), false, forward});
+          } else if (from.X == to.X && from.Y != to.Y) {
+            const bool forward = from.Y < to.Y;
+            upright.push_back({from.X, std::min(from.Y, to.Y), true, forward});
+            upright.push_back({from.X, std::max(from.Y, to.Y), false, forward});
+          }
+        }
+  // A pile-up of n each way has 2n edges on its line, so four events an edge it counts.
+  const auto piled = [](std::vector<LineEvent>& events) {
+    const int enough = kMaxOpposedEdgesOnALine + 1;
+    return events.size() >= 4 * static_cast<std::size_t>(enough) &&
+           MostOpposed(events, enough) > kMaxOpposedEdgesOnALine;
+  };
+  return piled(flat) || piled(upright);
 }
 
 std::optional<SweepFrame> ChooseSweepFrame(OutlineRefs subjects, OutlineRefs clips,

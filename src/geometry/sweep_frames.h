@@ -35,6 +35,12 @@ constexpr int kMaxOpposedEdgesInEveryFrame = 4 * kMaxOpposedEdgesOnALine;
 // as many run the other way, counted up to `enough` (the count stops there).
 int OpposedEdgesOnALine(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame, int enough);
 
+// True when more than kMaxOpposedEdgesOnALine edges run each way over one stretch of one
+// horizontal or one upright line: the library's joins meet such a pile whichever of the two
+// ways it sweeps (upright, 4,000 triangles still took 58 s). Lines of other directions cost it
+// nothing special.
+bool PilesUpAlongAnAxis(OutlineRefs subjects, OutlineRefs clips);
+
 // `preferred` when no horizontal line of it holds a pile-up (every real drawing), else the
 // first other frame without one, else the least piled frame (`preferred` among equals); none
 // when even that one holds more than kMaxOpposedEdgesInEveryFrame.

@@ -134,10 +134,11 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kConverts,
        nullptr,
        {}},
+      // Refused once, at 260 and more, when the edges piled up whichever way they were swept.
       {"right_triangles_along_every_direction",
        [] { return StackedRightTrianglesAlongEveryDirection(300); },
-       End::kRefused,
-       "too many edges overlap along one line running both ways",
+       End::kConverts,
+       nullptr,
        {},
        Reading::kDefault},
   };

@@ -85,6 +85,28 @@ TEST(SweepFrames, CountsEdgesRunningBothWaysOverOneStretchOfALine) {
   EXPECT_EQ(OpposedEdgesOnALine({&even}, {&odd}, SweepFrame::kAsGiven, 1000), 50);
 }
 
+TEST(SweepFrames, FindsPileUpsOnHorizontalAndUprightLinesOnly) {
+  const FixedOutline flat = AlternateTriangles(2 * kMaxOpposedEdgesOnALine + 2, 10);
+  const FixedOutline fewer = AlternateTriangles(2 * kMaxOpposedEdgesOnALine, 10);
+  FixedOutline even, odd;
+  for (std::size_t k = 0; k < flat.size(); ++k) (k % 2 ? odd : even).push_back(flat[k]);
+  struct Case {
+    std::string name;
+    FixedOutline subjects, clips;
+    bool piled;
+  };
+  const std::vector<Case> cases = {
+      {"flat", flat, {}, true},
+      {"upright", Mapped(flat, Swapped), {}, true},
+      {"one side over the other", even, odd, true},
+      {"along a diagonal", Mapped(flat, Rising), {}, false},
+      {"one fewer each way than a pile-up", fewer, {}, false},
+      {"bases meeting end to end", AlternateTriangles(200, 10 * kUnit), {}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PilesUpAlongAnAxis({&c.subjects}, {&c.clips}), c.piled) << c.name;
+}
+
 TEST(SweepFrames, ChoosesTheFirstFrameWithoutAPileUpElseTheLeastPiled) {
   const FixedOutline flat = AlternateTriangles(100, 10);
   const FixedOutline standing = Mapped(flat, Swapped);
@@ -160,12 +182,30 @@ TEST(SweepFrames, PiledUpEdgesAreCutAndFilledExactly) {
   }
 }
 
-TEST(SweepFrames, AnOperationPiledUpInEveryFrameIsRefused) {
+// One side's edges are summed on their lines before the library sees them (see
+// opposed_edges.h), so a pile in every frame is cut; a pile of one side's edges over the
+// other's cannot be summed, and in every frame it is refused.
+TEST(SweepFrames, OnlyAPileOfBothSidesInEveryFrameIsRefused) {
   const FixedOutline flat = AlternateTriangles(2 * kMaxOpposedEdgesInEveryFrame + 2, 10);
   const FixedOutline everyWay =
       Joined({flat, Mapped(flat, Swapped), Mapped(flat, Rising), Mapped(flat, Falling)});
+  // Each direction's pile apart from the others, so that no edge of one side lies over
+  // another of its own side running the other way.
+  const auto moved = [](FixedOutline outline, std::int64_t by) {
+    for (FixedContour& contour : outline)
+      for (FixedPoint& point : contour) point = {point.X + by, point.Y + by};
+    return outline;
+  };
+  const FixedOutline apart =
+      Joined({flat, moved(Mapped(flat, Swapped), 50 * kUnit),
+              moved(Mapped(flat, Rising), 100 * kUnit), moved(Mapped(flat, Falling), 150 * kUnit)});
+  FixedOutline forward, backward;
+  for (std::size_t k = 0; k < apart.size(); ++k)
+    (k % 2 == 0 ? forward : backward).push_back(apart[k]);
   FixedOutline result;
-  EXPECT_THROW((void)Clip(ClipOperation{}, {&everyWay}, {}, result), ClippingFailure);
+  EXPECT_TRUE(Clip(ClipOperation{}, {&everyWay}, {}, result));
+  EXPECT_FALSE(result.empty());
+  EXPECT_THROW((void)Clip(ClipOperation{}, {&forward}, {&backward}, result), ClippingFailure);
 }
 
 }  // namespace
