@@ -234,6 +234,17 @@ bool ReadFontSize(std::string_view value, const PropertyContext& context, double
   return true;
 }
 
+bool ReadFontSizeProperty(std::string_view value, const PropertyContext& context,
+                          ComputedStyle& style) {
+  if (!ReadFontSize(value, context, style.fontSize)) return false;
+  style.text.sizeGiven = true;
+  return true;
+}
+void CopyFontSize(const ComputedStyle& from, ComputedStyle& to) {
+  to.fontSize = from.fontSize;
+  to.text.sizeGiven = from.text.sizeGiven;
+}
+
 // Gradient stops read these themselves; an element's computed style has no place for them.
 bool ReadElsewhere(std::string_view, const PropertyContext&, ComputedStyle&) {
   return true;
@@ -294,9 +305,8 @@ constexpr PropertyRow kRows[] = {
     {"filter", P::kFilter, false, "none", kNone, Read<&S::filtered, ReadFilter>,
      Copy<&S::filtered>},
     {"font-size", P::kFontSize, true, "medium", PercentageBase::kParentFontSize,
-     Read<&S::fontSize, ReadFontSize>, Copy<&S::fontSize>},
-    {"font-family", P::kFontFamily, true, "serif", kNone, ReadFontFamily,
-     CopyTextField<&TextStyle::font, &FontRequest::families>},
+     ReadFontSizeProperty, CopyFontSize},
+    {"font-family", P::kFontFamily, true, "serif", kNone, ReadFontFamily, CopyFontFamily},
     {"font-weight", P::kFontWeight, true, "normal", kNone, ReadFontWeight,
      CopyTextField<&TextStyle::font, &FontRequest::weight>},
     {"font-style", P::kFontStyle, true, "normal", kNone, ReadFontStyle,

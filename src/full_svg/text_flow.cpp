@@ -21,6 +21,9 @@ namespace {
 
 // Drawn as nothing and taking no room: the space a line breaks at, the lines that overflow.
 constexpr char32_t kZeroWidthSpace = 0x200B;
+// Lines left empty one after another before the region is taken as full: a region a line
+// height too small for could otherwise be stepped down almost without end.
+constexpr int kMaxEmptyLines = 100000;
 
 // Where each character of a paragraph laid out on one line starts and ends.
 struct Extents {
@@ -66,16 +69,29 @@ double LineHeight(const TextSource& source) {
   return text.lineHeightIsFactor ? text.lineHeight * source.style.fontSize : text.lineHeight;
 }
 
-// How far below the top of its line box a span's baseline lies: half the leading above the
-// ascent of the font's em box, as Inkscape sets a line (its ascender and descender scaled to
-// one em).
-double BaselineDepth(const TextSource& source, FontLibrary& fonts) {
-  const double height = LineHeight(source);
+// The room a span takes above and below its baseline: the ascent and descent of its font's em
+// box (its ascender and descender scaled to one em, as Inkscape sets a line), each with half
+// the leading. A line box is as tall as the most any of its spans, or the block's font (CSS's
+// strut), takes above and below.
+struct LineBox {
+  double ascent = 0, descent = 0;
+  double Height() const { return ascent + descent; }
+  bool Holds(const LineBox& other) const {
+    return other.ascent <= ascent + 1e-9 && other.descent <= descent + 1e-9;
+  }
+  void Take(const LineBox& other) {
+    ascent = std::max(ascent, other.ascent);
+    descent = std::max(descent, other.descent);
+  }
+};
+
+LineBox SpanBox(const TextSource& source, FontLibrary& fonts) {
+  const double size = source.style.fontSize;
+  const double halfLeading = (LineHeight(source) - size) / 2;
   FontChoice* choice = fonts.Choose(source.style.text.font);
   FontFace* face = choice != nullptr ? choice->Primary() : nullptr;
-  const double size = source.style.fontSize;
-  if (face == nullptr) return height;
-  return (height - size) / 2 + face->EmBoxAscender() * size / face->UnitsPerEm();
+  const double ascent = face != nullptr ? face->EmBoxAscender() / face->UnitsPerEm() : 1;
+  return LineBox{ascent * size + halfLeading, (1 - ascent) * size + halfLeading};
 }
 
 bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, FlowRegion& region);
@@ -184,38 +200,45 @@ bool ReadFlowRectangle(const TiXmlElement& rect, const ViewportSize& viewport, F
 
 namespace {
 
-// Where the lines of a region stand, one under the other: in a rectangle each line is its
-// width while it fits above the bottom; in other shapes each takes the stretches its em box
-// lies inside, moving down (and on to the next shape) until a line finds some.
+// Lines one under the other, from the top of the region (or of each of its shapes in turn):
+// a line box may stand where nine tenths of its height lie inside the region, as Inkscape
+// lets a line stand. In other shapes than one rectangle a line takes the stretches where that
+// holds; one that finds none is left empty, and a band the shape does not reach at all ends
+// the shape, as it ends Inkscape's flow into it.
 class LineFinder {
  public:
   explicit LineFinder(const FlowRegion& region) : region_(region), top_(region.y) {
     if (!region.area.shapes.empty()) top_ = VerticalExtent(region.area.shapes.front()).first;
   }
 
-  // False when the region has no room left for a line of this height.
-  bool Next(double height, double emTop, double emBottom, std::vector<Stretch>& stretches) {
+  // False when the region has no room left for a line of this height; else the stretches of
+  // the line at the top (none when they are too short).
+  bool Next(double height, std::vector<Stretch>& stretches) {
     stretches.clear();
     if (region_.area.shapes.empty()) {
-      if (top_ + height > region_.y + region_.height + 1e-9) return false;
+      if (top_ + kCoveredLineShare * height > region_.y + region_.height + 1e-9) return false;
       stretches.emplace_back(region_.x, region_.x + region_.width);
       return true;
     }
     while (shape_ < region_.area.shapes.size()) {
       const SubpathList& shape = region_.area.shapes[shape_];
-      if (top_ + height > VerticalExtent(shape).second + 1e-9) {
-        if (++shape_ < region_.area.shapes.size())
-          top_ = VerticalExtent(region_.area.shapes[shape_]).first;
-        continue;
+      const auto [shapeTop, shapeBottom] = VerticalExtent(shape);
+      top_ = std::max(top_, shapeTop);
+      bool touched = false;
+      if (top_ <= shapeBottom) {
+        stretches = BandStretches(shape, region_.area.excluded, top_, top_ + height, touched);
+        if (touched) return true;
       }
-      stretches = BandStretches(shape, region_.area.excluded, top_ + emTop, top_ + emBottom);
-      if (!stretches.empty()) return true;
-      top_ += height;
+      if (++shape_ < region_.area.shapes.size())
+        top_ = VerticalExtent(region_.area.shapes[shape_]).first;
     }
     return false;
   }
   double Top() const { return top_; }
   void Advance(double height) { top_ += height; }
+  // A band of infinite height (inline-size): a line always finds room, so a word too long for
+  // it must be broken rather than moved down.
+  bool Unbounded() const { return region_.area.shapes.empty() && std::isinf(region_.height); }
 
  private:
   const FlowRegion& region_;
@@ -268,62 +291,99 @@ std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents
 
 void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text) {
   auto& characters = text.content.characters;
+  if (text.sources.empty()) return;
   LineFinder finder(region);
   bool full = false;
   std::optional<double> baseline;  // of the line before
   std::vector<Stretch> stretches;
+  // The flowed element's own font sets the least height of every line (CSS's strut), as
+  // Inkscape takes it; a flowDiv's does not.
+  const LineBox strut = SpanBox(text.sources.front(), fonts);
+  // Where the line's runs of words go: from which character, at which left and right.
+  struct Run {
+    std::size_t begin;
+    double left, right;
+    std::optional<std::size_t> breakSpace;  // the space after it, which takes no room
+  };
+  std::vector<Run> runs;
   for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
     const std::size_t begin = text.paragraphs[p];
     const std::size_t end =
         p + 1 < text.paragraphs.size() ? text.paragraphs[p + 1] : characters.size();
     if (begin >= end) {
       // An empty paragraph is an empty line.
-      if (!text.sources.empty()) finder.Advance(LineHeight(text.sources.front()));
+      finder.Advance(strut.Height());
       continue;
     }
     const Extents extents = full ? Extents{} : MeasureParagraph(text, begin, end, fonts);
     std::size_t line = begin;
-    while (line < end) {
-      // The font of the block that holds the paragraph (the flowed element, a flowDiv) sets a
-      // least height for every line (CSS's strut), as Inkscape takes it.
-      const TextSource& source = text.sources[characters[line].span];
-      const TextSource& root =
-          text.sources[p < text.paragraphBlocks.size() ? text.paragraphBlocks[p] : 0];
-      const double height = std::max(LineHeight(source), LineHeight(root));
-      const double size = std::max(source.style.fontSize, root.style.fontSize);
-      if (full || !finder.Next(height, (height - size) / 2, (height + size) / 2, stretches)) {
-        full = true;
-        for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
-        break;
-      }
-      double lineBaseline =
-          finder.Top() + std::max(BaselineDepth(source, fonts), BaselineDepth(root, fonts));
-      if (region.firstBaseline)
-        lineBaseline = baseline ? *baseline + height : *region.firstBaseline;
-      baseline = lineBaseline;
-      // Words go into the stretches left to right; a word that fits none of them on a line
-      // that holds nothing yet is broken where it stops fitting.
-      bool placed = false;
-      for (std::size_t s = 0; s < stretches.size() && line < end; ++s) {
-        const auto [left, right] = stretches[s];
-        bool whole = false;
-        std::size_t lineEnd = FitWords(characters, extents, begin, line, end, right - left, whole);
-        if (!whole && (placed || s + 1 < stretches.size())) continue;
-        TextCharacter& first = characters[line];
-        const TextAnchor anchor = text.content.spans[first.span].anchor;
-        first.x = anchor == TextAnchor::kMiddle ? (left + right) / 2
-                  : anchor == TextAnchor::kEnd  ? right
-                                                : left;
-        first.y = lineBaseline;
-        placed = true;
-        if (lineEnd < end && characters[lineEnd].code == U' ') {
-          characters[lineEnd].code = kZeroWidthSpace;
-          ++lineEnd;
+    int emptyLines = 0;
+    while (line < end && !full) {
+      LineBox box = strut;
+      box.Take(SpanBox(text.sources[characters[line].span], fonts));
+      std::size_t lineEnd = line;
+      for (;;) {
+        if (!finder.Next(box.Height(), stretches) || emptyLines > kMaxEmptyLines) {
+          full = true;
+          break;
         }
-        line = lineEnd;
+        // Whole words go into the stretches left to right; a stretch too short for the next
+        // word is passed over, and a line that takes none is left empty. Only where the lines
+        // never end is a word too long for its line broken where it stops fitting.
+        runs.clear();
+        lineEnd = line;
+        for (std::size_t s = 0; s < stretches.size() && lineEnd < end; ++s) {
+          const auto [left, right] = stretches[s];
+          bool whole = false;
+          std::size_t runEnd =
+              FitWords(characters, extents, begin, lineEnd, end, right - left, whole);
+          if (!whole && !(finder.Unbounded() && runs.empty() && s + 1 == stretches.size()))
+            continue;
+          Run run{lineEnd, left, right, std::nullopt};
+          if (runEnd < end && characters[runEnd].code == U' ') run.breakSpace = runEnd++;
+          runs.push_back(run);
+          lineEnd = runEnd;
+        }
+        if (runs.empty()) {
+          finder.Advance(box.Height());
+          ++emptyLines;
+          continue;
+        }
+        // A taller span on the line makes the line taller: it is laid out again from the same
+        // top, its stretches measured over the taller band.
+        // So does a span that starts right where the line breaks: Inkscape has begun to set it
+        // on this line before it finds its first word too long.
+        LineBox needed = box;
+        const std::size_t last =
+            lineEnd < end && characters[lineEnd].span != characters[lineEnd - 1].span ? lineEnd + 1
+                                                                                      : lineEnd;
+        for (std::size_t i = line; i < last; ++i)
+          if (characters[i].code != U' ')
+            needed.Take(SpanBox(text.sources[characters[i].span], fonts));
+        if (box.Holds(needed)) break;
+        box = needed;
       }
-      finder.Advance(height);
+      if (full) break;
+      emptyLines = 0;
+      double lineBaseline = finder.Top() + box.ascent;
+      if (region.firstBaseline)
+        lineBaseline = baseline ? *baseline + box.Height() : *region.firstBaseline;
+      baseline = lineBaseline;
+      for (const Run& run : runs) {
+        TextCharacter& first = characters[run.begin];
+        const TextAnchor anchor = text.content.spans[first.span].anchor;
+        first.x = anchor == TextAnchor::kMiddle ? (run.left + run.right) / 2
+                  : anchor == TextAnchor::kEnd  ? run.right
+                                                : run.left;
+        first.y = lineBaseline;
+        if (run.breakSpace) characters[*run.breakSpace].code = kZeroWidthSpace;
+      }
+      finder.Advance(box.Height());
+      line = lineEnd;
     }
+    // The lines that overflow the region are not drawn.
+    if (full)
+      for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -17,69 +18,95 @@ namespace korvane {
 
 namespace {
 
-// A band is tested along this many rows: a shape's edge that cuts into the band between
-// two rows by less than a twelfth of its height goes unseen, as Inkscape lets a line stand
-// where the shape covers nine tenths of it.
-constexpr int kBandRows = 12;
+// A band crossed by more corners than this is measured at this many columns instead.
+constexpr std::size_t kMaxColumns = 4096;
+// Regions are flattened finer than drawn shapes: where a line starts follows the region's
+// edge, and near a curve's top a chord's sag moves it sideways several times as far.
+constexpr double kRegionTolerance = 1.0 / 16;
 // A use of a use of ... a shape is followed this deep.
 constexpr int kMaxUseDepth = 8;
 
-// Where the horizontal line at y crosses the polygons, with the winding each crossing adds.
-std::vector<std::pair<double, int>> Crossings(const SubpathList& polygons, double y) {
-  std::vector<std::pair<double, int>> crossings;
+// The polygons cut to the band between top and bottom: each ring stays closed (running along
+// the band's edges where it left it), so the winding of every point inside the band is kept.
+std::vector<Subpath> CutToBand(const SubpathList& polygons, double top, double bottom) {
+  const auto cut = [](const std::vector<PointD>& ring, double limit, bool keepBelow) {
+    std::vector<PointD> kept;
+    const auto inside = [&](const PointD& p) { return keepBelow ? p.y >= limit : p.y <= limit; };
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const PointD& a = ring[i];
+      const PointD& b = ring[(i + 1) % ring.size()];
+      if (inside(a)) kept.push_back(a);
+      if (inside(a) != inside(b)) {
+        const double t = (limit - a.y) / (b.y - a.y);
+        kept.push_back(PointD{a.x + t * (b.x - a.x), limit});
+      }
+    }
+    return kept;
+  };
+  std::vector<Subpath> cutRings;
   for (const Subpath& polygon : polygons) {
-    const std::size_t count = polygon.points.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const PointD& a = polygon.points[i];
-      const PointD& b = polygon.points[(i + 1) % count];
-      // Half-open in y, so that a vertex on the line is crossed once.
-      if ((a.y <= y) == (b.y <= y)) continue;
-      const double x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-      crossings.emplace_back(x, b.y > a.y ? 1 : -1);
+    Subpath ring;
+    ring.points = cut(cut(polygon.points, top, true), bottom, false);
+    if (ring.points.size() >= 3) cutRings.push_back(std::move(ring));
+  }
+  return cutRings;
+}
+
+// How much of the vertical line at x between top and bottom lies inside the shape (nonzero)
+// and outside the excluded shapes, both cut to that band.
+double CoveredLength(const std::vector<Subpath>& shape, const std::vector<Subpath>& excluded,
+                     double x, double top, double bottom) {
+  // Crossings up the line: the winding each adds, to the shape's count or the excluded one's.
+  struct Crossing {
+    double y;
+    int shape, excluded;
+  };
+  std::vector<Crossing> crossings;
+  const auto collect = [&](const std::vector<Subpath>& rings, bool isShape) {
+    for (const Subpath& ring : rings) {
+      const std::size_t count = ring.points.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        const PointD& a = ring.points[i];
+        const PointD& b = ring.points[(i + 1) % count];
+        if ((a.x <= x) == (b.x <= x)) continue;
+        const double y = a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y);
+        const int direction = b.x > a.x ? 1 : -1;
+        crossings.push_back(Crossing{y, isShape ? direction : 0, isShape ? 0 : direction});
+      }
     }
+  };
+  collect(shape, true);
+  collect(excluded, false);
+  std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
+  double covered = 0, from = top;
+  int inShape = 0, inExcluded = 0;
+  for (const Crossing& crossing : crossings) {
+    const double y = std::clamp(crossing.y, top, bottom);
+    if (inShape != 0 && inExcluded == 0) covered += y - from;
+    from = y;
+    inShape += crossing.shape;
+    inExcluded += crossing.excluded;
   }
-  std::sort(crossings.begin(), crossings.end());
-  return crossings;
+  return covered;
 }
 
-// The stretches of the line at y inside the polygons by the nonzero rule.
-std::vector<Stretch> InsideAt(const SubpathList& polygons, double y) {
-  std::vector<Stretch> inside;
-  int winding = 0;
-  double start = 0;
-  for (const auto& [x, direction] : Crossings(polygons, y)) {
-    const int before = winding;
-    winding += direction;
-    if (before == 0 && winding != 0) start = x;
-    if (before != 0 && winding == 0 && x > start) inside.emplace_back(start, x);
+// The columns between which the covered length changes linearly: the corners of the cut rings.
+std::vector<double> Columns(const std::vector<Subpath>& shape,
+                            const std::vector<Subpath>& excluded) {
+  std::vector<double> columns;
+  for (const std::vector<Subpath>* rings : {&shape, &excluded})
+    for (const Subpath& ring : *rings)
+      for (const PointD& point : ring.points) columns.push_back(point.x);
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  if (columns.size() > kMaxColumns) {
+    const double left = columns.front(), right = columns.back();
+    columns.resize(kMaxColumns);
+    for (std::size_t i = 0; i < kMaxColumns; ++i)
+      columns[i] = left + (right - left) * static_cast<double>(i) / (kMaxColumns - 1);
   }
-  return inside;
-}
-
-std::vector<Stretch> Intersect(const std::vector<Stretch>& a, const std::vector<Stretch>& b) {
-  std::vector<Stretch> both;
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const double left = std::max(a[i].first, b[j].first);
-    const double right = std::min(a[i].second, b[j].second);
-    if (right > left) both.emplace_back(left, right);
-    (a[i].second < b[j].second ? i : j)++;
-  }
-  return both;
-}
-
-std::vector<Stretch> Subtract(const std::vector<Stretch>& from, const std::vector<Stretch>& cut) {
-  std::vector<Stretch> left;
-  for (Stretch stretch : from) {
-    for (const Stretch& hole : cut) {
-      if (hole.second <= stretch.first || hole.first >= stretch.second) continue;
-      if (hole.first > stretch.first) left.emplace_back(stretch.first, hole.first);
-      stretch.first = hole.second;
-      if (stretch.first >= stretch.second) break;
-    }
-    if (stretch.second > stretch.first) left.push_back(stretch);
-  }
-  return left;
+  return columns;
 }
 
 bool TraceShape(const TiXmlElement& shape, const ElementIndex& index, const ViewportSize& viewport,
@@ -103,7 +130,7 @@ bool TraceShape(const TiXmlElement& shape, const ElementIndex& index, const View
                              .Then(transform);
     return TraceShape(*target, index, viewport, tolerance, moved, depth + 1, polygons);
   }
-  CurveFlattener flattener(tolerance);
+  CurveFlattener flattener(tolerance * kRegionTolerance);
   if (name == "path") {
     const char* data = shape.Attribute("d");
     if (data == nullptr) return false;
@@ -127,14 +154,34 @@ bool ReadAreaShape(const TiXmlElement& shape, const ElementIndex& index,
 }
 
 std::vector<Stretch> BandStretches(const SubpathList& shape, const SubpathList& excluded,
-                                   double top, double bottom) {
+                                   double top, double bottom, bool& touched) {
+  touched = false;
+  const std::vector<Subpath> cutShape = CutToBand(shape, top, bottom);
+  const std::vector<Subpath> cutExcluded = CutToBand(excluded, top, bottom);
+  const double needed = kCoveredLineShare * (bottom - top);
+  const std::vector<double> columns = Columns(cutShape, cutExcluded);
   std::vector<Stretch> stretches;
-  for (int row = 0; row <= kBandRows; ++row) {
-    const double y = top + (bottom - top) * row / kBandRows;
-    std::vector<Stretch> inside = InsideAt(shape, y);
-    if (!excluded.empty()) inside = Subtract(inside, InsideAt(excluded, y));
-    stretches = row == 0 ? inside : Intersect(stretches, inside);
-    if (stretches.empty()) break;
+  const auto add = [&](double left, double right) {
+    if (!(right > left)) return;
+    if (!stretches.empty() && stretches.back().second >= left - 1e-9)
+      stretches.back().second = std::max(stretches.back().second, right);
+    else
+      stretches.emplace_back(left, right);
+  };
+  for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+    // Linear between two columns (a shape's upright edge makes it jump at one): two samples
+    // inside give its value at either end.
+    const double a = columns[i], b = columns[i + 1], width = b - a;
+    const double early = CoveredLength(cutShape, cutExcluded, a + width / 4, top, bottom);
+    const double late = CoveredLength(cutShape, cutExcluded, a + 3 * width / 4, top, bottom);
+    const double atLeft = early - (late - early) / 2, atRight = late + (late - early) / 2;
+    touched = touched || early > 0 || late > 0;
+    if (atLeft >= needed - 1e-9 && atRight >= needed - 1e-9) {
+      add(a, b);
+    } else if (atLeft >= needed - 1e-9 || atRight >= needed - 1e-9) {
+      const double cross = a + (needed - atLeft) / (atRight - atLeft) * width;
+      atLeft >= needed - 1e-9 ? add(a, cross) : add(cross, b);
+    }
   }
   return stretches;
 }

@@ -1,6 +1,6 @@
 // The shapes flowed text fills besides rectangles: a flowRegion's paths, circles, polygons and
 // uses of them (less its flowRegionExclude shapes), or the shape a shape-inside names. Each
-// line takes the stretches of the shape that its band lies wholly inside, left to right.
+// line takes the stretches of the shape that nine tenths of its height lies inside, left to right.
 #pragma once
 
 #include <utility>
@@ -24,15 +24,20 @@ struct FlowArea {
 
 using Stretch = std::pair<double, double>;  // from left to right
 
+// A line box may stand where this share of its height lies inside the region: Inkscape lets a
+// shape's edge cut a tenth of it.
+constexpr double kCoveredLineShare = 0.9;
+
 // A shape element (rect, circle, ellipse, polygon, path, or a use of one) as polygons under
 // its own transform; false when it draws nothing.
 bool ReadAreaShape(const TiXmlElement& shape, const ElementIndex& index,
                    const ViewportSize& viewport, double tolerance, SubpathList& polygons);
 
-// The stretches of the band from top to bottom that lie inside the shape (nonzero) and
-// outside the excluded shapes along all of its height, left to right.
+// The stretches of the band from top to bottom, left to right, along which at least nine
+// tenths of its height lies inside the shape (nonzero) and outside the excluded shapes;
+// `touched` says whether any of the band does.
 std::vector<Stretch> BandStretches(const SubpathList& shape, const SubpathList& excluded,
-                                   double top, double bottom);
+                                   double top, double bottom, bool& touched);
 
 // The top and bottom of the shape's points.
 std::pair<double, double> VerticalExtent(const SubpathList& shape);

@@ -7,7 +7,13 @@
 namespace korvane {
 
 bool ReadFontFamily(std::string_view value, const PropertyContext&, ComputedStyle& style) {
-  return ParseFontFamily(value, style.text.font.families);
+  if (!ParseFontFamily(value, style.text.font.families)) return false;
+  style.text.familyGiven = true;
+  return true;
+}
+void CopyFontFamily(const ComputedStyle& from, ComputedStyle& to) {
+  to.text.font.families = from.text.font.families;
+  to.text.familyGiven = from.text.familyGiven;
 }
 
 bool ReadFontWeight(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
@@ -54,6 +60,8 @@ bool ReadFont(std::string_view value, const PropertyContext& context, ComputedSt
   std::string size;
   if (!ParseFontShorthand(value, context.parent.text.font.weight, text, size)) return false;
   if (!PropertyRowOf(StyleProperty::kFontSize).parse(size, context, style)) return false;
+  text.familyGiven = true;
+  text.sizeGiven = true;
   style.text = text;
   return true;
 }
@@ -61,6 +69,8 @@ void CopyFont(const ComputedStyle& from, ComputedStyle& to) {
   to.text.font = from.text.font;
   to.fontSize = from.fontSize;
   to.text.smallCaps = from.text.smallCaps;
+  to.text.familyGiven = from.text.familyGiven;
+  to.text.sizeGiven = from.text.sizeGiven;
 }
 
 bool ReadTextAnchor(std::string_view value, const PropertyContext&, ComputedStyle& style) {

@@ -19,6 +19,7 @@ void CopyTextField(const ComputedStyle& from, ComputedStyle& to) {
 }
 
 bool ReadFontFamily(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+void CopyFontFamily(const ComputedStyle& from, ComputedStyle& to);
 bool ReadFontWeight(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 bool ReadFontStyle(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 bool ReadFontStretch(std::string_view value, const PropertyContext& context, ComputedStyle& style);

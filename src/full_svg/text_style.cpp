@@ -301,8 +301,10 @@ bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style) 
     style.lineHeight = number;
     style.lineHeightIsFactor = true;
   } else if (rest == "%" && number >= 0) {
-    style.lineHeight = number / 100;
-    style.lineHeightIsFactor = true;
+    // A percentage is of the element's own font size and inherited as that length, as CSS
+    // and Inkscape have it; a bare number is inherited as the factor.
+    style.lineHeight = number / 100 * fontSize;
+    style.lineHeightIsFactor = false;
   } else {
     double length = 0;
     if (!ParseEmLength(value, fontSize, length) || length < 0) return false;

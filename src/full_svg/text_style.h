@@ -49,6 +49,10 @@ struct TextStyle {
   double shapePadding = 0;
   double inlineSize = 0;
   UnicodeBidi unicodeBidi = UnicodeBidi::kNormal;  // not inherited
+  // Whether the element or an ancestor declared a family or a size: flowed text left without
+  // one takes Inkscape's own initial font rather than the renderers'.
+  bool familyGiven = false;
+  bool sizeGiven = false;
 };
 
 // font-family: a comma-separated list of names, quoted or not.
@@ -70,8 +74,8 @@ bool ParseBaseline(std::string_view value, Baseline& baseline);
 // baseline-shift: baseline, sub, super, a length or a percentage of the font size.
 bool ParseBaselineShift(std::string_view value, double fontSize, double& shift);
 bool ParseTextDecoration(std::string_view value, Decoration& decoration);
-// line-height: normal (taken as 1.25, as Inkscape sets it), a number or percentage of the
-// font size, or a length.
+// line-height: normal (taken as 1.25, as Inkscape sets it), a number (a factor of the font
+// size), or a length or percentage of the element's font size (a length).
 bool ParseLineHeight(std::string_view value, double fontSize, TextStyle& style);
 // shape-inside: auto, none, or url(#id) references (Inkscape writes several for text that
 // runs on from one shape into the next); the ids in order.

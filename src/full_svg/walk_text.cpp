@@ -68,6 +68,11 @@ SubpathList BoxCorners(const SubpathList& outlines) {
   return SubpathList{corners};
 }
 
+// The font of flowed text that declares none, and of none declared around it: Inkscape's
+// (its medium is 12 px).
+constexpr const char* kFlowedTextFamily = "sans-serif";
+constexpr double kFlowedTextFontSize = 12;
+
 }  // namespace
 
 // Fonts a document brings along are not loaded: its text is drawn in the system's fonts.
@@ -137,7 +142,11 @@ void FullSvgWalk::DrawFlowedText(const TiXmlElement& element, const ComputedStyl
     if (!clipMode_) ++rejections["flowRoot elements without a flowRegion shape"];
     return;
   }
-  CollectedText text = CollectFlowedContent(element, style, styles_, index_, placement.viewport);
+  // Inkscape is the one renderer of flowed text, and it starts from initial values of its own.
+  ComputedStyle flowed = style;
+  if (!flowed.text.familyGiven) flowed.text.font.families = {kFlowedTextFamily};
+  if (!flowed.text.sizeGiven) flowed.fontSize = kFlowedTextFontSize;
+  CollectedText text = CollectFlowedContent(element, flowed, styles_, index_, placement.viewport);
   FlowIntoRegion(region, fonts_, text);
   PaintText(element, text, placement);
 }

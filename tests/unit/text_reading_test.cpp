@@ -234,6 +234,75 @@ TEST(TextReading, FlowedTextFillsTheStretchesOfOtherShapesLineByLine) {
   }
 }
 
+// Where Inkscape 1.2 sets flowed lines, each case's numbers those of its text-to-path copy
+// (DejaVu Sans at 20.48: "II" 12.08 wide, a line 25.6 high, its baseline 18.12 below its top).
+TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
+  const std::string font = "font-family:'DejaVu Sans';font-size:20.48px";
+  const auto flowed = [](const std::string& style, const std::string& region,
+                         const std::string& content) {
+    return "<flowRoot style=\"" + style + "\"><flowRegion>" + region + "</flowRegion>" + content +
+           "</flowRoot>";
+  };
+  const std::string column = "<rect x='10' y='10' width='20' height='200'/>";
+  struct Case {
+    const char* what;
+    std::string content;
+    double stems, minX, maxX, minY, maxY;
+  };
+  const Case cases[] = {
+      // Nine tenths of a line's height must lie inside the shape at every point of its
+      // stretch: at the apex the first line finds too short a stretch and stays empty, the
+      // second takes one word (from 45.92), the third the other (from 33.12).
+      {"a triangle",
+       flowed(font, "<path d='M60 10 L110 110 L10 110 z'/>", "<flowPara>II II</flowPara>"), 4,
+       33.12 + 2.01, 45.92 + 2.01 + 8.06, 35.6 + 18.12 - 14.93, 61.2 + 18.12},
+      {"a line 24 high fits a rectangle 24 high",
+       flowed(font, "<rect x='10' y='10' width='20' height='24'/>", "<flowPara>II II</flowPara>"),
+       2, 12.01, 20.07, 28.12 - 14.93, 28.12},
+      // The flowRoot's font, not the flowDiv's, sets the least height of its lines.
+      {"the flowed element's font is every line's least",
+       flowed("font-family:'DejaVu Sans';font-size:40.96px", column,
+              "<flowDiv style='font-size:20.48px'><flowPara>II II</flowPara></flowDiv>"),
+       4, 12.01, 20.07, 10 + 36.24 - 14.93, 10 + 36.24 + 51.2},
+      // 250 % is a length of 51.2 inherited as such, half its leading over each span's em
+      // box: the strut's ascent 30.92 and the small span's descent 22.94 make each line.
+      {"a percentage line height is a length",
+       flowed(font + ";line-height:250%", "<rect x='10' y='10' width='10' height='200'/>",
+              "<flowPara style='font-size:10.24px'>II II</flowPara>"),
+       1 /* four stems at half the size */, 11.005, 15.035, 40.92 - 7.465, 40.92 + 53.86},
+      // A span that starts where the line breaks makes that line as tall as itself.
+      {"a taller span makes its lines taller",
+       flowed(font, column,
+              "<flowPara>II <flowSpan style='font-size:40.96px'>I</flowSpan></flowPara>"),
+       2 + 4, 12.01, 20.07, 10 + 36.24 - 14.93, 10 + 51.2 + 36.24},
+      // Inkscape's own initial font: sans-serif at 12 (Noto Sans here, its I 0.714 em high).
+      {"without a font, Inkscape's",
+       flowed("", "<rect x='10' y='10' width='200' height='80'/>", "<flowPara>I</flowPara>"), -1,
+       10.48, 13.576, 20.9185 - 8.568, 20.9185},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert(test.content, converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    if (test.stems >= 0) {
+      EXPECT_NEAR(converted.areaByColour[0x2000000], test.stems * kStemArea, kAreaSlack)
+          << test.what;
+    }
+    EXPECT_NEAR(converted.minX, test.minX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.minY, test.minY, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-2) << test.what;
+  }
+  // A word longer than every line is not broken, and a line with a tenth of it below the
+  // region does not stand: nothing is drawn.
+  for (const std::string& region : {std::string("<rect x='10' y='10' width='10' height='100'/>"),
+                                    std::string("<rect x='10' y='10' width='20' height='23'/>")}) {
+    Converted converted;
+    Convert(flowed(font, region, "<flowPara>II</flowPara>"), converted);
+    EXPECT_FALSE(converted.loaded) << region;
+  }
+}
+
 TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
   // As the flowed text above, "II II" a word a line: into the rectangle from its top, or from
   // the text's own baseline in a band inline-size wide, placed by text-anchor. Inkscape's
