@@ -49,7 +49,7 @@ struct Piece {
   // The pieces one translucent layer was cut into, when none of its cuts was refused, share no
   // area: one nonzero number a layer.
   std::uint32_t run = 0;
-  // The piece as it was added, before translucent layers over it took their parts away;
+  // An opaque piece as it was added, before translucent layers over it took their parts away;
   // empty while it is uncut.
   FixedOutline drawn = {};
 };
@@ -415,7 +415,8 @@ class Canvas {
             Piece{std::move(bare), CompositeOver(area.source, below), area.approximatedColour});
     }
     for (auto& [index, rest] : kept) {
-      if (pieces_[index].drawn.empty()) pieces_[index].drawn.swap(pieces_[index].area);
+      if (pieces_[index].coversBelow && pieces_[index].drawn.empty())
+        pieces_[index].drawn.swap(pieces_[index].area);
       pieces_[index].area.swap(rest);
       if (pieces_[index].area.empty())
         pieces_[index].hidden = true;
@@ -470,13 +471,15 @@ std::vector<PaintedArea> ShownPieces(Canvas& canvas) {
   return picture;
 }
 
-// For hidden-area removal of every piece: each as it was drawn, before translucent layers
-// took their parts away, since the pieces those layers were cut into lie over those parts
-// and cut them away again. The removal then sees the drawing's own outlines, as it does
+// For hidden-area removal of every piece: each opaque one as it was drawn, before translucent
+// layers took their parts away, since the pieces those layers were cut into lie over those
+// parts and cut them away again. The removal then sees the drawing's own outlines, as it does
 // without translucency: a rectangle under a translucent emblem stays a convex area that
 // hides whatever lies under it whole, where its rest, holed by the emblem, hides nothing
-// whole and leaves every shape below to be cut by all those above. The pieces of one layer
-// come as a run, which the removal cuts below as one shape, about the layer's own.
+// whole and leaves every shape below to be cut by all those above. A piece cut from a
+// translucent area keeps its rest: a pile of them would otherwise each overlap all the
+// pieces later layers cut over it. The pieces of one layer come as a run, which the removal
+// cuts below as one shape.
 std::vector<PaintedArea> DrawnPieces(Canvas& canvas) {
   std::vector<PaintedArea> picture;
   for (Piece& piece : canvas.Pieces()) {
