@@ -12,6 +12,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/style_text.h"
 #include "full_svg/style_values.h"
+#include "full_svg/text_justification.h"
 #include "full_svg/text_orientation.h"
 #include "full_svg/text_properties.h"
 #include "full_svg/transform_list.h"
@@ -352,6 +353,8 @@ constexpr PropertyRow kRows[] = {
      CopyTextField<&TextStyle::textOrientation>},
     {"glyph-orientation-vertical", P::kGlyphOrientationVertical, true, "auto", kNone,
      ReadGlyphOrientationVertical, CopyTextField<&TextStyle::textOrientation>},
+    {"text-align", P::kTextAlign, true, "start", kNone, ReadTextAlign,
+     CopyTextField<&TextStyle::textAlign>},
     {"transform-origin", P::kTransformOrigin, false, "0 0", kNone,
      Read<&S::transformOrigin, ReadTransformOrigin>, Copy<&S::transformOrigin>},
     {"transform-box", P::kTransformBox, false, "view-box", kNone,
@@ -501,6 +504,7 @@ bool LastValidValueWins(StyleProperty property) {
     case P::kInlineSize:
     case P::kTextOrientation:
     case P::kGlyphOrientationVertical:
+    case P::kTextAlign:
       return true;
     default:
       return false;

@@ -71,6 +71,7 @@ enum class StyleProperty {
   kUnicodeBidi,
   kTextOrientation,
   kGlyphOrientationVertical,
+  kTextAlign,
   kTransformOrigin,
   kTransformBox,
 };

@@ -123,8 +123,10 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
   }
   // One rectangle is flowed into exactly; other shapes through the stretches of each line.
   if (shapes.size() == 1 && excluded.empty() && shapes.front()->ValueStr() == "rect" &&
-      ReadFlowRectangle(*shapes.front(), viewport, region))
+      ReadFlowRectangle(*shapes.front(), viewport, region)) {
+    region.options = ReadLayoutOptions(flowRoot);
     return true;
+  }
   for (const TiXmlElement* shape : shapes) {
     SubpathList polygons;
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
@@ -135,6 +137,7 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
       region.area.excluded.insert(region.area.excluded.end(), polygons.begin(), polygons.end());
   }
+  region.options = ReadLayoutOptions(flowRoot);
   return !region.area.shapes.empty();
 }
 
@@ -261,6 +264,24 @@ bool BreaksAfter(const std::vector<TextCharacter>& characters, std::size_t at, s
          IsLetterLike(characters[at + 1].code);
 }
 
+// The width of characters [line, lineEnd) of a paragraph set on one line.
+double NaturalWidth(const Extents& extents, std::size_t begin, std::size_t line,
+                    std::size_t lineEnd) {
+  double left = extents.starts[line - begin], right = extents.ends[line - begin];
+  for (std::size_t i = line; i < lineEnd; ++i) {
+    left = std::min(left, extents.starts[i - begin]);
+    right = std::max(right, extents.ends[i - begin]);
+  }
+  return right - left;
+}
+
+// text-align: justify on the line's element, else the flowRoot's own justification when no
+// text-align is given (Inkscape takes its layout option as the flowRoot's text-align).
+bool Justifies(const FlowRegion& region, const TextSource& source) {
+  const TextAlign align = source.style.text.textAlign;
+  return align == TextAlign::kJustify || (align == TextAlign::kUnset && region.options.justify);
+}
+
 // Whether the line may end just before character `at`, with no space there: inside East Asian
 // text.
 bool BreaksBefore(const std::vector<TextCharacter>& characters, std::size_t at) {
@@ -301,7 +322,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
   const LineBox strut = SpanBox(text.sources.front(), fonts);
   // Where the line's runs of words go: from which character, at which left and right.
   struct Run {
-    std::size_t begin;
+    std::size_t begin, end;
     double left, right;
     std::optional<std::size_t> breakSpace;  // the space after it, which takes no room
   };
@@ -333,13 +354,14 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
         runs.clear();
         lineEnd = line;
         for (std::size_t s = 0; s < stretches.size() && lineEnd < end; ++s) {
-          const auto [left, right] = stretches[s];
+          auto [left, right] = stretches[s];
+          if (lineEnd == begin) left = std::min(right, left + region.options.paragraphIndent);
           bool whole = false;
           std::size_t runEnd =
               FitWords(characters, extents, begin, lineEnd, end, right - left, whole);
           if (!whole && !(finder.Unbounded() && runs.empty() && s + 1 == stretches.size()))
             continue;
-          Run run{lineEnd, left, right, std::nullopt};
+          Run run{lineEnd, runEnd, left, right, std::nullopt};
           if (runEnd < end && characters[runEnd].code == U' ') run.breakSpace = runEnd++;
           runs.push_back(run);
           lineEnd = runEnd;
@@ -370,6 +392,11 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
         lineBaseline = baseline ? *baseline + box.Height() : *region.firstBaseline;
       baseline = lineBaseline;
       for (const Run& run : runs) {
+        const double extra =
+            run.right - run.left - NaturalWidth(extents, begin, run.begin, run.end);
+        if (run.end < end && extra > 0 &&
+            Justifies(region, text.sources[characters[run.begin].span]))
+          SpreadOverSpaces(characters, run.begin, run.end, extra);
         TextCharacter& first = characters[run.begin];
         const TextAnchor anchor = text.content.spans[first.span].anchor;
         first.x = anchor == TextAnchor::kMiddle ? (run.left + run.right) / 2

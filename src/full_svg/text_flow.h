@@ -9,6 +9,7 @@
 #include "full_svg/text_content.h"
 #include "full_svg/text_flow_area.h"
 #include "full_svg/text_fonts.h"
+#include "full_svg/text_justification.h"
 
 class TiXmlElement;
 
@@ -22,6 +23,9 @@ struct FlowRegion {
   FlowArea area;
   // inline-size: the first line stands on the text's own baseline rather than below the top.
   std::optional<double> firstBaseline;
+  // A flowRoot's own layout options (justification where no text-align says otherwise, the
+  // indent of each paragraph's first line).
+  LayoutOptions options;
 };
 
 // The region of a flowRoot, in its user space: its one flowRegion rectangle, else the shapes of
@@ -40,7 +44,8 @@ bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const 
                     bool& unreadShape);
 
 // Gives the first character of every line its position: lines broken at spaces (inside a
-// word only where the word alone is wider than the region), anchored as text-anchor asks;
+// word only where the word alone is wider than the region), anchored as text-anchor asks or
+// justified (the spaces of all but a paragraph's last line widened to fill the line);
 // the space a line breaks at and the lines past the region's bottom take no room and draw
 // nothing.
 void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text);

@@ -14,6 +14,9 @@ namespace korvane {
 
 enum class WhiteSpace { kNormal, kPre, kNoWrap, kPreWrap, kPreLine, kBreakSpaces };
 enum class WritingMode { kHorizontal, kVerticalRightToLeft, kVerticalLeftToRight };
+// text-align as flowed text reads it: justified lines, or any other value given (the anchor
+// places those lines), or no value at all.
+enum class TextAlign { kUnset, kJustify, kOther };
 
 // text-decoration lines.
 struct Decoration {
@@ -36,6 +39,7 @@ struct TextStyle {
   bool rightToLeft = false;
   WritingMode writingMode = WritingMode::kHorizontal;
   TextOrientation textOrientation = TextOrientation::kMixed;
+  TextAlign textAlign = TextAlign::kUnset;
   WhiteSpace whiteSpace = WhiteSpace::kNormal;
   bool whiteSpaceSet = false;  // white-space given: it wins over xml:space
   Baseline dominantBaseline = Baseline::kAuto;

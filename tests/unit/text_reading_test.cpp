@@ -198,6 +198,45 @@ TEST(TextReading, FlowedLinesAlsoBreakAfterAHyphenOrSlashBetweenLetters) {
   }
 }
 
+TEST(TextReading, JustifiedFlowedLinesFillTheRegionThroughTheirSpaces) {
+  // "II I III I II" is 80.40 wide (I advances 6.04, its stem from 2.01 to 4.03): in a region
+  // 100 wide a justified first line ends at the region's right edge less the I's right
+  // bearing, its last stem's right at 110 - 2.01 (as in Inkscape's text-to-path copy); the
+  // paragraph's last line ("IIII", from 10) is not widened. Inkscape's layout options justify
+  // where no text-align is given and indent each paragraph's first line; CSS's text-indent is
+  // not applied, as Inkscape 1.2 does not apply it.
+  struct Case {
+    const char* what;
+    const char* rootStyle;
+    const char* options;
+    const char* paraStyle;
+    double minX, maxX;
+  };
+  const double natural = 10 + 80.40 - 2.01, justified = 110 - 2.01;
+  for (const Case& test : {
+           Case{"not justified", "", "", "", 12.01, natural},
+           Case{"text-align", "text-align:justify;text-indent:12px", "", "", 12.01, justified},
+           Case{"on the paragraph", "", "", "text-align:justify", 12.01, justified},
+           Case{"layout options", "", "justification:true;par-indent:10", "", 12.01, justified},
+           Case{"indented, overridden", "", "justification:true;par-indent:10", "text-align:start",
+                12.01, natural + 10},
+       }) {
+    Converted converted;
+    Convert(std::string("<flowRoot xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' "
+                        "inkscape:layoutOptions='") +
+                test.options + "' style=\"font-family:'DejaVu Sans';font-size:20.48px;" +
+                test.rootStyle +
+                "\"><flowRegion><rect x='10' y='10' width='100' height='100'/></flowRegion>"
+                "<flowPara style='" +
+                test.paraStyle + "'>II I III I II IIII</flowPara></flowRoot>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], 13 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-4) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-4) << test.what;
+  }
+}
+
 TEST(TextReading, FlowedTextFillsTheStretchesOfOtherShapesLineByLine) {
   // As above, "II II" one word to a stretch 20 wide; a line stands where its em box (from 2.56
   // to 23.04 below its top) lies inside the shape and outside the excluded ones.
