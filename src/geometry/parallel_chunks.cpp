@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "geometry/worker_pool.h"
 
@@ -19,6 +20,23 @@ constexpr std::size_t kMaxChunk = 64;
 // Below this many items per thread, starting a thread costs more than it saves: small
 // drawings run on the calling thread alone.
 constexpr std::size_t kMinItemsPerThread = 32;
+
+// One thread's part of the items, taken chunk by chunk: first by its own thread, then by
+// any other whose own part is done. Apart in memory, so that taking a chunk from one part
+// does not slow the threads taking from the others.
+struct alignas(64) Share {
+  std::atomic<std::size_t> next{0};
+  std::size_t end = 0;
+};
+
+// The calling thread has the first part and the pool's threads the others, each the same part
+// in every stage of a run: what one stage allocated for an item (its outline, its triangles)
+// is then mostly freed or replaced in the next by the thread that allocated it, from its own
+// allocator arena, instead of by one that must wait for that arena's lock.
+std::size_t OwnShare(std::size_t threads) {
+  const int index = WorkerPool::ThreadIndex();
+  return index < 0 ? 0 : (static_cast<std::size_t>(index) + 1) % threads;
+}
 
 }  // namespace
 
@@ -43,14 +61,22 @@ void ForEachChunk(std::size_t count, unsigned threadCount,
       std::clamp<std::size_t>(threadCount, 1, std::max<std::size_t>(1, count / kMinItemsPerThread));
   const std::size_t chunk =
       std::clamp<std::size_t>(count / (threads * kChunksPerThread), 1, kMaxChunk);
-  std::atomic<std::size_t> next{0};
+  std::vector<Share> shares(threads);
+  for (std::size_t s = 0; s < threads; ++s) {
+    shares[s].next = count * s / threads;
+    shares[s].end = count * (s + 1) / threads;
+  }
   // The first failure stops the handing out; the pool raises it again here.
   WorkerPool::Shared().Run(static_cast<unsigned>(threads - 1), [&] {
+    const std::size_t own = OwnShare(threads);
     try {
-      for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
-        work(begin, std::min(begin + chunk, count));
+      for (std::size_t step = 0; step < threads; ++step) {
+        Share& share = shares[(own + step) % threads];
+        for (std::size_t begin; (begin = share.next.fetch_add(chunk)) < share.end;)
+          work(begin, std::min(begin + chunk, share.end));
+      }
     } catch (...) {
-      next = count;
+      for (Share& share : shares) share.next = count;
       throw;
     }
   });

@@ -12,8 +12,9 @@ unsigned MachineThreadCount();
 
 // Calls work(begin, end) for consecutive ranges that together cover 0 .. count, on up to
 // threadCount threads (the calling one and threads of the shared WorkerPool, started once),
-// and returns when all are done. Ranges are
-// handed out in ascending order as threads become free, so costly and cheap ones mix. An
+// and returns when all are done. Each thread takes the ranges of its own part of 0 .. count
+// in ascending order, the same part for the same thread of the pool in every call, then
+// helps with the parts of threads still busy, so costly and cheap ones even out. An
 // exception thrown by the work on any thread stops the handing out of further ranges and is
 // raised again here once every thread has finished.
 void ForEachChunk(std::size_t count, unsigned threadCount,

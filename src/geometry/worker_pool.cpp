@@ -4,6 +4,12 @@
 
 namespace korvane {
 
+namespace {
+
+thread_local int tThreadIndex = -1;
+
+}  // namespace
+
 WorkerPool& WorkerPool::Shared() {
   // Built without the heap, so that a pool that cannot have a thread still runs the work.
   static WorkerPool pool;
@@ -29,9 +35,19 @@ std::size_t WorkerPool::ThreadCount() {
 void WorkerPool::StartThreads(std::size_t count) {
   try {
     threads_.reserve(count);
-    while (threads_.size() < count) threads_.emplace_back([this] { Serve(); });
+    while (threads_.size() < count) {
+      const int index = static_cast<int>(threads_.size());
+      threads_.emplace_back([this, index] {
+        tThreadIndex = index;
+        Serve();
+      });
+    }
   } catch (const std::exception&) {
   }
+}
+
+int WorkerPool::ThreadIndex() {
+  return tThreadIndex;
 }
 
 void WorkerPool::Post(Job& job) {

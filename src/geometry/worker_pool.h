@@ -40,6 +40,10 @@ class WorkerPool {
   // Threads started so far.
   std::size_t ThreadCount();
 
+  // The calling thread's place among the threads of the process's pool, counted from 0 in the
+  // order they were started; -1 on any other thread.
+  static int ThreadIndex();
+
   // One piece of work handed to the pool, on the stack of the one who waits for it.
   struct Job {
     const std::function<void()>* work = nullptr;
