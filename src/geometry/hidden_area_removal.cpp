@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "drawing/svg_loader.h"
@@ -55,6 +56,7 @@ struct CoveringShapes {
   std::vector<std::optional<FixedOutline>> memberAreas;
   // The rest by group.
   std::vector<std::optional<FixedOutline>> areas;
+  // Moved into the grid once it is built; read there after that, from the one copy.
   std::vector<FixedBox> boxes;
   // Areas that are one convex contour, so that containment in them is a vertex test.
   std::vector<char> convex;
@@ -143,9 +145,9 @@ bool Holds(const FixedBox& outer, const FixedBox& inner) {
 }
 
 // True when shape k's area is convex and holds the outline whole.
-bool ConvexAreaHolds(const CoveringShapes& covering, std::size_t k, const FixedOutline& outline,
-                     const FixedBox& box) {
-  return covering.convex[k] && Holds(covering.boxes[k], box) &&
+bool ConvexAreaHolds(const CoveringShapes& covering, const BoxGrid& grid, std::size_t k,
+                     const FixedOutline& outline, const FixedBox& box) {
+  return covering.convex[k] && Holds(grid.BoxAt(k), box) &&
          HoldsAllVertices((*covering.areas[k])[0], outline);
 }
 
@@ -154,8 +156,11 @@ bool ConvexAreaHolds(const CoveringShapes& covering, std::size_t k, const FixedO
 // only leaves one more clip.
 constexpr std::ptrdiff_t kDominanceWindow = 64;
 
-void FindNearbyOverlapping(const BoxGrid& grid, const FixedBox& box, std::size_t index,
-                           std::vector<BoxGrid::Bucket>& buckets, std::vector<std::size_t>& found) {
+// Only a convex area whose box holds the box can dominate it, and the flags, unlike the boxes,
+// mostly stay in the cache: the others are passed over before their boxes are read.
+void FindNearbyHolding(const CoveringShapes& covering, const BoxGrid& grid, const FixedBox& box,
+                       std::size_t index, std::vector<BoxGrid::Bucket>& buckets,
+                       std::vector<std::size_t>& found) {
   found.clear();
   grid.BucketsMeeting(box, buckets);
   for (const BoxGrid::Bucket& bucket : buckets) {
@@ -163,7 +168,7 @@ void FindNearbyOverlapping(const BoxGrid& grid, const FixedBox& box, std::size_t
     const std::size_t* first = middle - std::min(kDominanceWindow, middle - bucket.begin);
     const std::size_t* last = middle + std::min(kDominanceWindow, bucket.end - middle);
     for (const std::size_t* entry = first; entry != last; ++entry)
-      if (Overlap(grid.BoxAt(*entry), box)) found.push_back(*entry);
+      if (covering.convex[*entry] && Holds(grid.BoxAt(*entry), box)) found.push_back(*entry);
   }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -176,16 +181,17 @@ void FindDominatingShapes(CoveringShapes& covering, const BoxGrid& grid, unsigne
   const std::size_t count = covering.areas.size();
   covering.dominatedBy.assign(count, 0);
   ForEachChunk(count - 1, threads, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::size_t> overlapping;
+    std::vector<std::size_t> holding;
     std::vector<BoxGrid::Bucket> buckets;
     for (std::size_t j = begin + 1; j <= end; ++j) {
       if (!covering.areas[j]) continue;
       const FixedOutline& area = *covering.areas[j];
-      FindNearbyOverlapping(grid, covering.boxes[j], j, buckets, overlapping);
-      for (auto k = overlapping.rbegin(); k != overlapping.rend(); ++k) {
-        if (*k == j || !ConvexAreaHolds(covering, *k, area, covering.boxes[j])) continue;
+      const FixedBox& box = grid.BoxAt(j);
+      FindNearbyHolding(covering, grid, box, j, buckets, holding);
+      for (auto k = holding.rbegin(); k != holding.rend(); ++k) {
+        if (*k == j || !ConvexAreaHolds(covering, grid, *k, area, box)) continue;
         // Equal areas hold each other; only the later one may stand for both.
-        if (*k < j && ConvexAreaHolds(covering, j, *covering.areas[*k], covering.boxes[*k]))
+        if (*k < j && ConvexAreaHolds(covering, grid, j, *covering.areas[*k], grid.BoxAt(*k)))
           continue;
         covering.dominatedBy[j] = *k;
         break;
@@ -196,12 +202,13 @@ void FindDominatingShapes(CoveringShapes& covering, const BoxGrid& grid, unsigne
 
 // The clips that decide the subject's cut: the one later convex area that hides it whole,
 // if there is one (then true), else every candidate that no other later shape dominates.
-bool ChooseClips(const CoveringShapes& covering, std::size_t index, const FixedOutline& subject,
-                 const FixedBox& box, const std::vector<std::size_t>& candidates,
+bool ChooseClips(const CoveringShapes& covering, const BoxGrid& grid, std::size_t index,
+                 const FixedOutline& subject, const FixedBox& box,
+                 const std::vector<std::size_t>& candidates,
                  std::vector<const FixedOutline*>& clips) {
   clips.clear();
   for (std::size_t j : candidates)
-    if (ConvexAreaHolds(covering, j, subject, box)) {
+    if (ConvexAreaHolds(covering, grid, j, subject, box)) {
       clips.push_back(&*covering.areas[j]);
       return true;
     }
@@ -253,7 +260,7 @@ void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& coverin
     const FixedBox box = BoundingBox(fixed);
     FindCandidates(grid, layers, box, group, work);
     // One convex area hiding the subject whole is enough; otherwise the unions cut too.
-    if (!ChooseClips(covering, group, fixed, box, work.candidates, work.clips))
+    if (!ChooseClips(covering, grid, group, fixed, box, work.candidates, work.clips))
       work.clips.insert(work.clips.end(), work.unions.begin(), work.unions.end());
     // With nothing to cut, the library's difference is its nonzero union of the subject alone,
     // which the subject's area as a clip already is.
@@ -292,7 +299,7 @@ enum class LastShapeFill { kOutlineWhereRulesAgree, kNonZeroArea };
 void CutEveryShape(std::vector<Shape>& shapes, unsigned threads,
                    LastShapeFill lastFill = LastShapeFill::kOutlineWhereRulesAgree) {
   CoveringShapes covering = NormaliseCoveringShapes(shapes, threads);
-  const BoxGrid grid(covering.boxes);
+  const BoxGrid grid(std::move(covering.boxes));
   FindDominatingShapes(covering, grid, threads);
   const CoveredLayers layers(grid, covering.areas, threads);
 
