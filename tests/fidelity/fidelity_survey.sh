@@ -5,7 +5,8 @@
 #
 #   fidelity_survey.sh <fidelity tool> <Korvane> <jobs> <drawing.svg>...
 #
-# For the real icon themes, e.g.
+# KORVANE_OPTIONS holds options for every conversion besides --full-svg (e.g. --colour-step 2,
+# to tell the gradients' bands apart from other causes). For the real icon themes, e.g.
 #   fidelity_survey.sh build/release/tests/fidelity/korvane_fidelity_tool build/release/Korvane 4 \
 #     $(find /usr/share/icons/Tango/scalable -name '*.svg') >tango.tsv
 set -euo pipefail
@@ -24,8 +25,9 @@ picture_width=400
 score() {
   local drawing=$1 background=$2 work=$3
   local options=() render=()
+  read -r -a options <<<"${KORVANE_OPTIONS:-}"
   if [ -n "$background" ]; then
-    options=(--background "$background")
+    options+=(--background "$background")
     render=(-b "$background")
   fi
   "$converter" --full-svg "${options[@]}" -o "$work/mesh.ldr" "$drawing" 2>"$work/said" ||
@@ -53,5 +55,5 @@ survey_one() {
 }
 
 export -f score survey_one
-export tool converter picture_width
+export tool converter picture_width KORVANE_OPTIONS
 printf '%s\0' "$@" | xargs -0 -n 1 -P "$jobs" bash -c 'survey_one "$1"' _
