@@ -316,13 +316,19 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
   std::size_t frameTiles = 0;
   if (!PrepareFrame(*this, frame, frameTiles, failureReason)) return false;
   // Frame tiles lie under the drawing's own shapes, however apart those are.
-  if (stages.removeHiddenAreas && (!shapesShareNoArea || frameTiles > 0))
+  if (stages.removeHiddenAreas && (!shapesShareNoArea || frameTiles > 0)) {
     RemoveHiddenAreas(*this, stages.threadCount);
+    // The clipping's working memory is gone, scattered over every thread's arena.
+    ReturnFreePages();
+  }
   JoinFrameTiles(shapes, frameTiles);
-  if (!TessellateAll(stages.threadCount)) return false;
+  // Nothing after the triangulation reads an outline (an empty mesh is explained from the
+  // document); the benchmark's floor keeps them, as it always has.
+  if (!TessellateAll(stages.threadCount,
+                     stages.removeHiddenAreas ? OutlinesAfter::kReleased : OutlinesAfter::kKept))
+    return false;
   if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;
   if (stages.removeHiddenAreas) {
-    ReleaseOutlines(shapes, stages.threadCount);
     ReturnFreePages();
     CleanWrittenMesh(shapes, stages.threadCount);
   }

@@ -81,8 +81,10 @@ std::optional<FixedOutline> UniteMembers(const CoveringShapes& covering, std::si
   return united;
 }
 
-// The first group covers nothing, so it gets neither area nor bounds.
-CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigned threads) {
+// The first group covers nothing, so it gets neither area nor bounds. Every shape below the
+// last group is cut from its fixed-point outline and gets its outline back from the cut, so
+// its own is freed as soon as it is copied: a large drawing would otherwise hold both.
+CoveringShapes NormaliseCoveringShapes(std::vector<Shape>& shapes, unsigned threads) {
   CoveringShapes covering;
   covering.groups = GroupShapes(shapes);
   const ShapeGroups& groups = covering.groups;
@@ -92,9 +94,11 @@ CoveringShapes NormaliseCoveringShapes(const std::vector<Shape>& shapes, unsigne
   covering.convex.resize(count, 0);
   covering.outlines.resize(shapes.size());
   covering.memberAreas.resize(shapes.size());
+  const std::size_t firstUncut = groups.starts[count - 1];
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       OutlineToFixed(shapes[i].outline, covering.outlines[i]);
+      if (i < firstUncut) Outline().swap(shapes[i].outline);
       if (groups.Size(groups.groupOf[i]) == 1) continue;
       FixedOutline normalised;
       if (NormaliseNonZero(covering.outlines[i], normalised))
@@ -248,8 +252,8 @@ void FindCandidates(const BoxGrid& grid, const CoveredLayers& layers, const Fixe
 // areas is disjoint from the subject, so leaving them out leaves the area as it is. Every
 // outline comes from the library, with no clip as its own normalised area, so every cut
 // outline lies on the fixed-point grid alike.
-void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& covering,
-                const BoxGrid& grid, const CoveredLayers& layers, CutWork& work) {
+void CutSubject(Shape& subject, std::size_t index, CoveringShapes& covering, const BoxGrid& grid,
+                const CoveredLayers& layers, CutWork& work) {
   const FixedOutline& fixed = covering.outlines[index];
   const std::size_t group = covering.groups.groupOf[index];
   const std::optional<FixedOutline>& ownArea =
@@ -270,6 +274,8 @@ void CutSubject(Shape& subject, std::size_t index, const CoveringShapes& coverin
       CutAwayCoveredArea(fixed, work.clips, visible);
   }
   OutlineFromFixed(subject.outline, *result);
+  // Nothing reads a subject's fixed-point outline after its own cut.
+  FixedOutline().swap(covering.outlines[index]);
 }
 
 // The last shape is filled by the odd rule but cuts the shapes below it by the nonzero rule;
