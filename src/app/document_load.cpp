@@ -16,6 +16,7 @@
 #include "app/memory_release.h"
 #include "app/nesting_depth.h"
 #include "app/placement_stages.h"
+#include "app/root_batches.h"
 #include "app/xml_entities.h"
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
@@ -134,6 +135,43 @@ std::string TitleText(const TiXmlElement& svg) {
   return text;
 }
 
+// The subset's walk visits the root's children one after another, so it can take them a
+// batch at a time, each batch's tree freed before the next is parsed: a batch of this much
+// text holds tens of thousands of shapes, enough for every thread.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 22;
+
+// The subset's walk over batches of the root's children; false, with the drawing as it was,
+// where the document is to be parsed whole.
+bool WalkInBatches(SvgLoader& drawing, const char* text, unsigned threadCount, bool& anyShape) {
+  const std::size_t shapesBefore = drawing.shapes.size();
+  const std::map<std::string, int> rejectionsBefore = drawing.rejections;
+  bool rootRead = false;
+  bool titleFound = false;
+  anyShape = false;
+  drawing.failureReason.clear();
+  const BatchReading reading = ReadRootInBatches(text, kBatchBytes, [&](const TiXmlElement& root) {
+    if (!rootRead) {
+      drawing.frameDeclared = ReadDeclaredFrame(root, drawing.declaredFrame);
+      rootRead = true;
+    }
+    // The first title child names the drawing, whichever batch it is in.
+    if (!titleFound && root.FirstChildElement("title") != nullptr) {
+      drawing.title = TitleText(root);
+      titleFound = true;
+    }
+    if (drawing.WalkGroup(root, threadCount)) anyShape = true;
+  });
+  if (reading == BatchReading::kRead) {
+    // The batches grew the list by doubling.
+    drawing.shapes.shrink_to_fit();
+    return true;
+  }
+  drawing.shapes.erase(drawing.shapes.begin() + shapesBefore, drawing.shapes.end());
+  drawing.rejections = rejectionsBefore;
+  drawing.title.clear();
+  return false;
+}
+
 bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
   const bool inPlace = ReadableInPlace(documentText);
   std::string parserText;
@@ -142,28 +180,31 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
                                                               : NormaliseLineEnds(documentText);
     parserText.append(kParserPadding, '\0');
   }
+  const char* text = inPlace ? documentText.c_str() : parserText.c_str();
   // Character data as written: the reader would otherwise trim and join the spaces of every
   // text node, and text lays out its spaces itself (xml:space, white-space). It keeps the
   // same nodes either way, so this costs nothing.
   TiXmlBase::SetCondenseWhiteSpace(false);
-  TiXmlDocument document;
-  document.Parse(inPlace ? documentText.c_str() : parserText.c_str(), nullptr,
-                 TIXML_DEFAULT_ENCODING);
-  if (document.Error()) {
-    drawing.failureReason = DescribeXmlError(document);
-    return false;
+  bool anyShape = false;
+  if (drawing.readingOptions.fullSvg || !WalkInBatches(drawing, text, threadCount, anyShape)) {
+    TiXmlDocument document;
+    document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error()) {
+      drawing.failureReason = DescribeXmlError(document);
+      return false;
+    }
+    if (drawing.readingOptions.fullSvg) NameElementsByNamespace(document);
+    const TiXmlElement* svg = document.FirstChildElement("svg");
+    if (svg == nullptr) {
+      drawing.failureReason = "no top-level svg element";
+      return false;
+    }
+    drawing.failureReason.clear();
+    drawing.title = TitleText(*svg);
+    drawing.frameDeclared = ReadDeclaredFrame(*svg, drawing.declaredFrame);
+    anyShape = drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg)
+                                              : drawing.WalkGroup(*svg, threadCount);
   }
-  if (drawing.readingOptions.fullSvg) NameElementsByNamespace(document);
-  const TiXmlElement* svg = document.FirstChildElement("svg");
-  if (svg == nullptr) {
-    drawing.failureReason = "no top-level svg element";
-    return false;
-  }
-  drawing.failureReason.clear();
-  drawing.title = TitleText(*svg);
-  drawing.frameDeclared = ReadDeclaredFrame(*svg, drawing.declaredFrame);
-  const bool anyShape = drawing.readingOptions.fullSvg ? ReadFullSvgDocument(drawing, *svg)
-                                                       : drawing.WalkGroup(*svg, threadCount);
   if (!anyShape) {
     // The full reading refuses some documents with a reason of its own.
     if (drawing.failureReason.empty())

@@ -139,7 +139,10 @@ bool WalkOnThreads(SvgLoader& drawing, const TiXmlElement& root, ElementKind roo
   const std::vector<char> reached = FindReached(nodes, readings);
   std::size_t taken = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) taken += reached[i] && readings[i].produced;
-  drawing.shapes.reserve(drawing.shapes.size() + taken);
+  // A walk in batches comes here once a batch: the list grows by doubling, not batch by batch.
+  const std::size_t needed = drawing.shapes.size() + taken;
+  if (needed > drawing.shapes.capacity())
+    drawing.shapes.reserve(std::max(needed, 2 * drawing.shapes.capacity()));
   bool producedShape = false;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (reached[i] && !IsContainer(nodes[i].kind) && Take(drawing, readings[i]))
