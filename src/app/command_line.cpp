@@ -33,6 +33,17 @@ bool ReadColourStep(const std::string& text, int& step) {
   return true;
 }
 
+// A whole number from 1: a bound of the full reading. Up to 15 digits, which a double holds
+// exactly.
+bool ReadBound(const std::string& text, double& bound) {
+  if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!(value >= 1)) return false;
+  bound = value;
+  return true;
+}
+
 // Any colour SVG writes, with its alpha; currentColor and paint references name no colour here.
 bool ReadBackground(const std::string& text, ReadingOptions& reading) {
   Rgb colour;
@@ -71,6 +82,7 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
   bool optionsEnded = false;
   bool toleranceGiven = false;
   bool colourStepGiven = false;
+  std::string boundGiven;
   bool backgroundGiven = false;
   for (int index = 1; index < argumentCount; ++index) {
     const std::string argument = arguments[index];
@@ -106,6 +118,15 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       if (!ReadColourStep(value, line.options.reading.colourStep))
         return UsageError(argument, "needs a whole number from 1 to 255, not '" + value + "'");
       colourStepGiven = true;
+    } else if (NamesOption(argument, "--max-edges") ||
+               NamesOption(argument, "--max-use-elements")) {
+      const std::string name = argument.substr(0, argument.find('='));
+      if (!TakeValue(argument, name, index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      ReadingOptions& reading = line.options.reading;
+      if (!ReadBound(value, name == "--max-edges" ? reading.maxDrawnEdges : reading.maxUseElements))
+        return UsageError(argument, "needs a whole number from 1, not '" + value + "'");
+      if (boundGiven.empty()) boundGiven = name;
     } else if (NamesOption(argument, "--background")) {
       if (!TakeValue(argument, "--background", index, argumentCount, arguments, value))
         return UsageError(argument, "needs a colour");
@@ -185,6 +206,8 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
     return UsageError("--tolerance", "only the full reading (--full-svg) flattens curves");
   if (colourStepGiven && !line.options.reading.fullSvg)
     return UsageError("--colour-step", "only the full reading (--full-svg) draws gradients");
+  if (!boundGiven.empty() && !line.options.reading.fullSvg)
+    return UsageError(boundGiven, "only the full reading (--full-svg) has this bound");
   if (backgroundGiven && !line.options.reading.fullSvg)
     return UsageError("--background",
                       "only the full reading (--full-svg) composites translucent paint");

@@ -322,13 +322,14 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
   const std::string& xmlText = rewritten ? rewrittenText : documentText;
   const std::size_t depth = markup.depth;
   if (depth > kMaxNestingDepth) {
-    failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+    failureReason = "elements nested deeper than " + std::to_string(kMaxNestingDepth) +
+                    " levels (a fixed bound)";
     return false;
   }
   if (markup.mostAttributes > kMaxAttributesPerElement) {
     const auto line = std::count(xmlText.begin(), xmlText.begin() + markup.mostAttributesAt, '\n');
     failureReason = "the element on line " + std::to_string(line + 1) + " has more than " +
-                    std::to_string(kMaxAttributesPerElement) + " attributes";
+                    std::to_string(kMaxAttributesPerElement) + " attributes (a fixed bound)";
     return false;
   }
   bool loaded = false;

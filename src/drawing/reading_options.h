@@ -16,6 +16,11 @@ struct ReadingOptions {
   // The largest difference per colour channel, of 255, between neighbouring bands of a
   // gradient.
   int colourStep = 4;
+  // The full reading's bounds on what a drawing may ask for: the straight edges the whole
+  // drawing flattens to, and the elements use elements may add to its own (and twice as many
+  // points). Beyond either the drawing is refused at once. Zero: the reading's own bound.
+  double maxDrawnEdges = 0;
+  double maxUseElements = 0;
   // With numbered colours, the code each direct colour (0x2RRGGBB) becomes, so that the
   // reading draws neighbouring bands of one code as one shape. Empty: direct colours.
   std::function<std::int32_t(std::int32_t)> numberedColour;

@@ -100,6 +100,10 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
   if (!(tolerance > 0)) tolerance = DefaultTolerance(root);
   FullSvgWalk walk(root, tolerance, stackBytes);
   walk.banding.colourStep = drawing.readingOptions.colourStep;
+  if (drawing.readingOptions.maxDrawnEdges > 0)
+    walk.bounds.drawnEdges = drawing.readingOptions.maxDrawnEdges;
+  if (drawing.readingOptions.maxUseElements > 0)
+    walk.bounds.useElements = drawing.readingOptions.maxUseElements;
   if (drawing.readingOptions.numberedColour)
     walk.banding.colourCode = [&drawing](const Rgb& colour) {
       return drawing.readingOptions.numberedColour(DirectColour(colour));

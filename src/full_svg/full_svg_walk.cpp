@@ -23,12 +23,6 @@ namespace korvane {
 
 namespace {
 
-// Expanding use elements may add this many element instances to the document's own, and this
-// many points: beyond them a small file would ask for minutes of work and gigabytes (500 uses
-// of a stroked 2,000-point outline, overlapping each other, already take half a minute).
-constexpr double kMaxExpandedElements = 1000000;
-constexpr double kMaxExpandedPoints = 2000000;
-
 std::string Count(double count) {
   return std::to_string(static_cast<long long>(count));
 }
@@ -67,19 +61,22 @@ std::uintptr_t FullSvgWalk::StackUsed() const {
 
 bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   const UseExpansion expansion = MeasureUseExpansion(root_, index_);
-  if (expansion.drawnElements - expansion.ownElements > kMaxExpandedElements) {
-    refusal = "use elements expand the drawing to more than " + Count(kMaxExpandedElements) +
-              " elements beyond its own";
+  if (expansion.drawnElements - expansion.ownElements > bounds.useElements) {
+    refusal = "use elements expand the drawing to more than " + Count(bounds.useElements) +
+              " elements beyond its own (--max-use-elements raises the bound)";
     return false;
   }
   rootViewport_ = rootViewport;
-  if (expansion.drawnPoints - expansion.ownPoints > kMaxExpandedPoints) {
-    refusal = "use elements expand the drawing to more than " + Count(kMaxExpandedPoints) +
-              " points beyond its own";
+  const double usePoints = kUsePointsPerElement * bounds.useElements;
+  if (expansion.drawnPoints - expansion.ownPoints > usePoints) {
+    refusal = "use elements expand the drawing to more than " + Count(usePoints) +
+              " points beyond its own (--max-use-elements raises the bound, and twice as many "
+              "points with it)";
     return false;
   }
   if (expansion.deepestNesting > kMaxWalkDepth) {
-    refusal = "use elements nest the drawing deeper than " + Count(kMaxWalkDepth) + " levels";
+    refusal = "use elements nest the drawing deeper than " + Count(kMaxWalkDepth) +
+              " levels (a fixed bound: the walk's stack)";
     return false;
   }
   circularUses_ = expansion.circularUses;
@@ -94,8 +91,9 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   if (tooManyEdges_) {
     char tolerance[32];
     std::snprintf(tolerance, sizeof tolerance, "%g", tolerance_);
-    refusal = "the drawing flattens to more than " + Count(kMaxDrawnEdges) +
-              " edges at a tolerance of " + tolerance + " (a larger --tolerance gives fewer)";
+    refusal = "the drawing flattens to more than " + Count(bounds.drawnEdges) +
+              " edges at a tolerance of " + tolerance +
+              " (a larger --tolerance gives fewer; --max-edges raises the bound)";
     areas.clear();
     return false;
   }

@@ -75,6 +75,18 @@ std::size_t WalkStackBytes();
 // beyond them a tolerance far below the drawing's detail, or a curve drawn by thousands of
 // uses, would ask for minutes of work.
 constexpr double kMaxDrawnEdges = 10000000;
+// Expanding use elements may add this many element instances to the document's own, and
+// kUsePointsPerElement times as many points: beyond them a small file would ask for minutes
+// of work and gigabytes (500 uses of a stroked 2,000-point outline, overlapping each other,
+// already take half a minute).
+constexpr double kMaxUseElements = 1000000;
+constexpr double kUsePointsPerElement = 2;
+
+// What the walk refuses to go beyond; a user may set either (--max-edges, --max-use-elements).
+struct WalkBounds {
+  double drawnEdges = kMaxDrawnEdges;
+  double useElements = kMaxUseElements;
+};
 
 class FullSvgWalk {
  public:
@@ -87,6 +99,7 @@ class FullSvgWalk {
 
   std::vector<PaintedArea> areas;
   // Shape elements that drew nothing, by why; and what was drawn only approximately.
+  WalkBounds bounds;
   std::map<std::string, int> rejections;
   std::map<std::string, int> approximations;
   // Elements that drew nothing for reasons a drawing may well have (a shape of no area, fill
@@ -240,7 +253,7 @@ class FullSvgWalk {
   double tolerance_;
   std::size_t stackBytes_;
   std::uintptr_t stackTop_ = 0;
-  // The edges drawn so far; past kMaxDrawnEdges the walk stops and the document is refused.
+  // The edges drawn so far; past bounds.drawnEdges the walk stops and the document is refused.
   double edgesDrawn_ = 0;
   bool tooManyEdges_ = false;
   // Uses whose drawing would come back to them: they draw nothing.

@@ -105,7 +105,7 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
   if (area.empty() || tooManyEdges_) return;
   const auto countEdges = [this](const FixedOutline& outline) {
     for (const FixedContour& contour : outline) edgesDrawn_ += double(contour.size());
-    if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
+    if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
     return !tooManyEdges_;
   };
   if (end - first > 1) {

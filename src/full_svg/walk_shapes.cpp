@@ -75,7 +75,7 @@ int FullSvgWalk::RejectedCount() const {
 
 bool FullSvgWalk::CountDrawnEdges(const SubpathList& outline) {
   edgesDrawn_ += PointsIn(outline);
-  if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
+  if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
   return !tooManyEdges_;
 }
 
@@ -87,7 +87,7 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
     return;
   }
   if (!(stretch > 0)) return;  // a transform that flattens the plane leaves no area
-  CurveFlattener flattener(ElementTolerance(placement.toRoot), kMaxDrawnEdges - edgesDrawn_);
+  CurveFlattener flattener(ElementTolerance(placement.toRoot), bounds.drawnEdges - edgesDrawn_);
   const std::string& name = element.ValueStr();
   // A clip takes the bare geometry: no stroke, no markers.
   const bool marked = !clipMode_ && IsMarkable(name) && HasMarkers(style);
@@ -104,7 +104,7 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
   }
   const SubpathList subpaths = flattener.TakeSubpaths();
   edgesDrawn_ += PointsIn(subpaths);
-  if (flattener.Exhausted() || edgesDrawn_ > kMaxDrawnEdges) {
+  if (flattener.Exhausted() || edgesDrawn_ > bounds.drawnEdges) {
     tooManyEdges_ = true;
     return;
   }
@@ -182,7 +182,7 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   }
   if (area.empty()) return;
   edgesDrawn_ += PointsIn(area);
-  if (edgesDrawn_ > kMaxDrawnEdges) tooManyEdges_ = true;
+  if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
   if (style.stroke.gradient != nullptr)
     return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity,
                            paintBox != nullptr ? *paintBox : subpaths, placement);

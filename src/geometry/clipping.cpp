@@ -81,7 +81,8 @@ bool RunOperation(const ClipOperation& operation, OutlineRefs subjects, OutlineR
 
 std::string PileUpReason() {
   return "too many edges overlap along one line running both ways (more than " +
-         std::to_string(kMaxOpposedEdgesInEveryFrame) + " each way, in every direction)";
+         std::to_string(kMaxOpposedEdgesInEveryFrame) +
+         " each way, in every direction; a fixed bound)";
 }
 
 // The same operation on copies of every input moved into the frame, and its result moved back;

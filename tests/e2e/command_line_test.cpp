@@ -217,7 +217,7 @@ TEST(CommandLine, RefusesDocumentsNestedBeyondTheLimit) {
   const RunResult result = RunKorvane({input});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.standardError,
-            "Korvane: " + input + ": elements nested deeper than 12000 levels\n");
+            "Korvane: " + input + ": elements nested deeper than 12000 levels (a fixed bound)\n");
   EXPECT_FALSE(FileExists(directory.path() + "/deep.ldr"));
 }
 

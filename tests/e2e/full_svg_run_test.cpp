@@ -65,7 +65,8 @@ TEST(FullSvgRun, RunawayUseFanOutFailsWithItsReasonAndNoOutput) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.standardError,
             "Korvane: " + svg +
-                ": use elements expand the drawing to more than 1000000 elements beyond its own\n");
+                ": use elements expand the drawing to more than 1000000 elements beyond its own "
+                "(--max-use-elements raises the bound)\n");
   EXPECT_FALSE(FileExists(directory.path() + "/bomb.ldr"));
 }
 

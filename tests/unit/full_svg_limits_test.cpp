@@ -110,7 +110,7 @@ TEST(FullSvgLimits, ADrawingThatFlattensToTooManyEdgesIsRefused) {
   EXPECT_TRUE(reading.drawing.shapes.empty());
   EXPECT_EQ(reading.drawing.failureReason,
             "the drawing flattens to more than 10000000 edges at a tolerance of 1e-06 (a larger "
-            "--tolerance gives fewer)");
+            "--tolerance gives fewer; --max-edges raises the bound)");
 }
 
 // A clip drawn for an enclosing bounding box only (under opacity 0) has no area of its own; the

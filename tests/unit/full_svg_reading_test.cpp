@@ -518,7 +518,8 @@ TEST(FullSvgReading, RunawayUseFanOutIsRefusedWithAReason) {
   EXPECT_FALSE(reading.anyShape);
   EXPECT_TRUE(reading.drawing.shapes.empty());
   EXPECT_EQ(reading.drawing.failureReason,
-            "use elements expand the drawing to more than 1000000 elements beyond its own");
+            "use elements expand the drawing to more than 1000000 elements beyond its own "
+            "(--max-use-elements raises the bound)");
 }
 
 // A transform list that cannot be read leaves the element where the one below it in the
