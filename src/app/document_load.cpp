@@ -116,6 +116,38 @@ bool ReadableInPlace(const std::string& text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+bool IsValidUtf8(const std::string& text) {
+  const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = byte + text.size();
+  while (byte < end) {
+    if (*byte < 0x80) {
+      ++byte;
+      continue;
+    }
+    // The sequence's length from its lead byte, and the least value it may encode (longer
+    // forms than needed and surrogates are not valid).
+    int length = 0;
+    char32_t code = 0, least = 0;
+    if ((*byte & 0xE0) == 0xC0) {
+      length = 2, code = *byte & 0x1F, least = 0x80;
+    } else if ((*byte & 0xF0) == 0xE0) {
+      length = 3, code = *byte & 0x0F, least = 0x800;
+    } else if ((*byte & 0xF8) == 0xF0) {
+      length = 4, code = *byte & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - byte < length) return false;
+    for (int i = 1; i < length; ++i) {
+      if ((byte[i] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (byte[i] & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    byte += length;
+  }
+  return true;
+}
+
 // Parses and walks; the document tree, several times the size of the text, is gone before
 // the geometry needs its memory.
 constexpr unsigned char kDeleteCharacter = 0x7F;
@@ -188,7 +220,11 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
   bool anyShape = false;
   if (drawing.readingOptions.fullSvg || !WalkInBatches(drawing, text, threadCount, anyShape)) {
     TiXmlDocument document;
-    document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    // Told that the text is UTF-8, the reader writes a character reference such as &#x2014;
+    // as UTF-8, where a file that names no encoding would have it cut to one byte; text that
+    // is not valid UTF-8 is read as before, byte by byte.
+    document.Parse(text, nullptr,
+                   IsValidUtf8(documentText) ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
     if (document.Error()) {
       drawing.failureReason = DescribeXmlError(document);
       return false;

@@ -396,6 +396,21 @@ TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
   }
 }
 
+// A character reference names its character also in a file whose declaration names no
+// encoding (it was cut to one byte, and the em dash lost): "I&#x2014;I" is as wide as "I—I".
+TEST(TextReading, ACharacterReferenceIsTheCharacterItNames) {
+  double widths[2] = {0, 0};
+  int which = 0;
+  for (const char* dash : {"&#x2014;", "\xE2\x80\x94"}) {
+    Converted converted;
+    Convert(std::string("<text x='10' y='50' ") + kDejaVu + ">I" + dash + "I</text>", converted);
+    ASSERT_TRUE(converted.loaded) << dash << ": " << converted.drawing.failureReason;
+    widths[which++] = converted.maxX - converted.minX;
+  }
+  EXPECT_NEAR(widths[0], widths[1], 1e-6);
+  EXPECT_GT(widths[0], 2 * 6.04 + 10);  // an em dash one em wide between the stems
+}
+
 TEST(TextReading, TextTheFileHidesDrawsNothing) {
   for (const char* content :
        {"<text x='10' y='50' display='none'>I</text>", "<text x='10' y='50' opacity='0'>I</text>",
