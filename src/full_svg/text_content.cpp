@@ -272,7 +272,8 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
       if (inner == nullptr) continue;
       const std::string& name = inner->ValueStr();
       const bool isPath = !flowed_ && name == "textPath";
-      const bool known = flowed_ ? name == "flowPara" || name == "flowSpan" || name == "flowDiv"
+      const bool known = flowed_ ? name == "flowPara" || name == "flowSpan" || name == "flowDiv" ||
+                                       name == "flowLine"
                                  : name == "tspan" || name == "a" || name == "tref" || isPath;
       if (!known || !ConditionsHold(*inner)) continue;
       if (depth_ >= kMaxTextDepth) continue;
@@ -299,6 +300,8 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
       ++depth_;
       AddSource(*inner, innerStyle, source.baselineShift, preserve);
       --depth_;
+      // A flowLine ends its line after its own characters, as Inkscape sets it.
+      if (flowed_ && name == "flowLine") StartParagraph();
       currentPath_ = outerPath;
     }
   }

@@ -314,6 +314,10 @@ TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
        flowed(font, column,
               "<flowPara>II <flowSpan style='font-size:40.96px'>I</flowSpan></flowPara>"),
        2 + 4, 12.01, 20.07, 10 + 36.24 - 14.93, 10 + 51.2 + 36.24},
+      {"a flowLine ends its line after its own characters",
+       flowed(font, "<rect x='10' y='10' width='200' height='80'/>",
+              "<flowPara>II<flowLine>I</flowLine>II</flowPara>"),
+       5, 12.01, 26.11, 28.12 - 14.93, 28.12 + 25.6},
       // Inkscape's own initial font: sans-serif at 12 (Noto Sans here, its I 0.714 em high).
       {"without a font, Inkscape's",
        flowed("", "<rect x='10' y='10' width='200' height='80'/>", "<flowPara>I</flowPara>"), -1,
