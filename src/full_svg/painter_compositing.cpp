@@ -21,6 +21,12 @@ namespace {
 // Past the bound, more translucent areas drawn opaque than this send every piece through the
 // drawing's hidden-area removal (see CutAwayHiddenParts).
 constexpr std::size_t kDrawnOpaqueForRemoval = 256;
+// A piece cut by the k opaque pieces above it that meet its box costs about k squared: their
+// outlines, all over its box, cross each other there. Past this sum over the pieces, the
+// removal's unions, made once per cell, cost less. Translucent strips across each other, 234
+// of 300 drawn opaque past the bound: 235 million, 74 s of cutting against 2.3 s through the
+// removal; a Tango disc icon with 64 drawn opaque: 4.5 million, 1.7 s against 6.4 s.
+constexpr double kOpaqueCutsForRemoval = 16e6;
 
 // Over nothing, a piece at least this opaque is drawn in its own colour, a fainter one not.
 constexpr double kShownAlpha = 0.5;
@@ -193,10 +199,12 @@ class Canvas {
     // Hundreds of translucent areas drawn opaque past the bound lie over many pieces, many of
     // them over each: the removal's unions, made once per cell, then cost less than cutting
     // each piece by those above it.
-    const bool mostlyOpaque =
-        2 * opaque.size() > shown.size() || drawnOpaque_ > kDrawnOpaqueForRemoval;
+    const UnderOpaque underOpaque = FindUnderOpaque(opaque);
+    const bool mostlyOpaque = 2 * opaque.size() > shown.size() ||
+                              drawnOpaque_ > kDrawnOpaqueForRemoval ||
+                              underOpaque.cutCost > kOpaqueCutsForRemoval;
     if (removalFollows && mostlyOpaque) return false;
-    if (mostlyOpaque || !cutEverything_ || !CutUnderOpaque(opaque)) {
+    if (mostlyOpaque || !cutEverything_ || !CutUnderOpaque(opaque, underOpaque)) {
       RemoveHiddenParts(shown);
       return true;
     }
@@ -204,17 +212,37 @@ class Canvas {
     return true;
   }
 
-  // False when the library refused a cut: the pieces are then as they were.
-  bool CutUnderOpaque(const std::vector<std::size_t>& opaque) {
-    if (opaque.empty()) return true;
-    AppendableBoxGrid opaqueBoxes(bounds_, opaque.size());
-    for (std::size_t index : opaque) opaqueBoxes.Add(BoundingBox(pieces_[index].area));
-    std::vector<std::size_t> under, found;
+  // The pieces other than opaque ones that lie under an opaque piece, the grid of the opaque
+  // pieces' boxes that finds those above each, and what cutting them all would cost.
+  struct UnderOpaque {
+    AppendableBoxGrid opaqueBoxes;
+    std::vector<std::size_t> under;
+    double cutCost = 0;
+  };
+
+  UnderOpaque FindUnderOpaque(const std::vector<std::size_t>& opaque) const {
+    UnderOpaque found{AppendableBoxGrid(bounds_, opaque.size()), {}, 0};
+    for (std::size_t index : opaque) found.opaqueBoxes.Add(BoundingBox(pieces_[index].area));
+    if (opaque.empty()) return found;
+    std::vector<std::size_t> meeting;
     for (std::size_t index = 0; index < pieces_.size(); ++index) {
       if (pieces_[index].hidden || pieces_[index].coversBelow) continue;
-      opaqueBoxes.FindOverlapping(grid_.BoxAt(index), found);
-      if (!found.empty() && opaque[found.front()] > index) under.push_back(index);
+      found.opaqueBoxes.FindOverlapping(grid_.BoxAt(index), meeting);
+      // In descending order: those above the piece come first.
+      const auto below = std::find_if(meeting.begin(), meeting.end(),
+                                      [&](std::size_t k) { return opaque[k] < index; });
+      const double above = static_cast<double>(below - meeting.begin());
+      if (above == 0) continue;
+      found.under.push_back(index);
+      found.cutCost += above * above;
     }
+    return found;
+  }
+
+  // False when the library refused a cut: the pieces are then as they were.
+  bool CutUnderOpaque(const std::vector<std::size_t>& opaque, const UnderOpaque& underOpaque) {
+    const AppendableBoxGrid& opaqueBoxes = underOpaque.opaqueBoxes;
+    const std::vector<std::size_t>& under = underOpaque.under;
     std::vector<FixedOutline> visible(under.size());
     std::vector<char> refused(under.size(), 0);
     ForEachChunk(under.size(), MachineThreadCount(), [&](std::size_t begin, std::size_t end) {
