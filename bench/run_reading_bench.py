@@ -8,6 +8,7 @@ at most twice as slow as the subset where both read the same shapes.
 """
 
 import argparse
+import math
 import os
 import sys
 
@@ -17,7 +18,29 @@ LARGEST_CORPUS_FILES = 6
 SAME_SHAPE_DRAWINGS = (("squares", 20000), ("squares", 100000))
 # Half of the shapes translucent over the other half: the subset draws them all opaque.
 TRANSLUCENT_DRAWINGS = (("translucent", 20000),)
+# Piles of translucent shapes, where compositing meets its bound: strips across each other
+# through one point, and circles on one spot.
+TRANSLUCENT_PILES = (("strips", 300), ("strips", 1000), ("circles", 1000))
 TARGET_RATIO = 2.0
+
+
+def write_translucent_pile(directory, kind, count):
+    svg = os.path.join(directory, f"translucent-{kind}-{count}.svg")
+    lines = []
+    for k in range(count):
+        colour = f"rgb({k * 37 % 256},{255 - k * 37 % 256},{k * 91 % 256})"
+        if kind == "strips":
+            lines.append(f'<rect x="-480" y="-4" width="960" height="8" fill="{colour}" '
+                         f'fill-opacity=".5" transform="rotate({180 * k / count:.3f})"/>')
+        else:
+            # Centres within 10 of the middle, spread by a fixed rule.
+            x, y = 10 * math.cos(k * 2.4), 10 * math.sin(k * 1.7)
+            lines.append(f'<circle cx="{x:.3f}" cy="{y:.3f}" r="250" fill="{colour}" '
+                         f'fill-opacity=".5"/>')
+    with open(svg, "w") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="-500 -500 1000 1000">\n')
+        out.write("\n".join(lines) + "\n</svg>\n")
+    return svg
 
 
 def triangles_of(binary, svg, options, out):
@@ -80,6 +103,9 @@ def main():
     for layout, count in TRANSLUCENT_DRAWINGS:
         svg = generate(arguments, layout, count)
         rows.append(row(arguments, f"{layout} {count} (half over half)", svg)[0])
+    for kind, count in TRANSLUCENT_PILES:
+        svg = write_translucent_pile(arguments.dir, kind, count)
+        rows.append(row(arguments, f"{count} translucent {kind} piled", svg)[0])
     print_table(header, rows)
     if over:
         print(f"Over the target of {TARGET_RATIO:.0f} times the subset: " + ", ".join(over))
