@@ -60,6 +60,21 @@ Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size
     if (std::isnan(extents.ends[i])) extents.ends[i] = extents.starts[i];
     previous = extents.ends[i];
   }
+  // Right-to-left characters are set leftwards, so where a line's characters stand says
+  // nothing of how wide the first of them are: their extents are laid end to end in reading
+  // order instead, each as wide as it is drawn.
+  bool reversed = false;
+  for (std::size_t i = 1; i < extents.starts.size() && !reversed; ++i)
+    reversed = extents.starts[i] < extents.starts[i - 1] - 1e-9;
+  if (reversed) {
+    double along = 0;
+    for (std::size_t i = 0; i < extents.starts.size(); ++i) {
+      const double width = extents.ends[i] - extents.starts[i];
+      extents.starts[i] = along;
+      along += width;
+      extents.ends[i] = along;
+    }
+  }
   return extents;
 }
 

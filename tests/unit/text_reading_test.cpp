@@ -318,6 +318,12 @@ TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
        flowed(font, "<rect x='10' y='10' width='200' height='80'/>",
               "<flowPara>II<flowLine>I</flowLine>II</flowPara>"),
        5, 12.01, 26.11, 28.12 - 14.93, 28.12 + 25.6},
+      // Right-to-left words are as wide as they are drawn: two Hebrew words too wide for one
+      // line take two (measured by where they stand, they seemed to fit in one).
+      {"right-to-left words",
+       flowed(font, "<rect x='10' y='10' width='40' height='200'/>",
+              "<flowPara>&#x5D0;&#x5D1; &#x5D0;&#x5D1;</flowPara>"),
+       -1, 10.88, 33.67, 28.12 - 11.2, 28.12 + 25.6},
       // Inkscape's own initial font: sans-serif at 12 (Noto Sans here, its I 0.714 em high).
       {"without a font, Inkscape's",
        flowed("", "<rect x='10' y='10' width='200' height='80'/>", "<flowPara>I</flowPara>"), -1,
