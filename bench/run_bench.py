@@ -212,7 +212,8 @@ def main():
 
     print(f"Machine: {describe_machine()}")
     header = ("layout", "shapes", "SVG MB", "triangles", "floor (1 thread)", "all cores",
-              "CPU", "x floor", "2 cores", "CPU", "x floor", "peak MB", "allocs/shape")
+              "CPU", "x floor", "2 cores", "CPU", "x floor", "peak MB", "peak B/B",
+              "allocs/shape")
     rows = []
     medians = {}
     for layout in layouts:
@@ -234,11 +235,14 @@ def main():
             triangles = count_triangles(svg) if every is not None else "-"
             peaks = [r[2] for r in (every, two) if r is not None]
             peak = f"{max(peaks) / 1024:.0f}" if peaks else "-"
+            # Peak bytes per byte of SVG: the measure the memory target is set in.
+            per_byte = f"{max(peaks) * 1024 / os.path.getsize(svg):.1f}" if peaks else "-"
             rows.append((layout, str(count), f"{os.path.getsize(svg) / 1e6:.1f}", triangles,
                          format_time(floor, arguments.cap), format_time(every, arguments.cap),
                          format_processor_time(every), format_ratio(every, floor),
                          format_time(two, arguments.cap), format_processor_time(two),
-                         format_ratio(two, floor), peak, format_per_shape(allocations, count)))
+                         format_ratio(two, floor), peak, per_byte,
+                         format_per_shape(allocations, count)))
             medians[(layout, count)] = (every, two)
 
     print_table(header, rows)

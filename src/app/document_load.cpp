@@ -400,13 +400,12 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
     ReturnFreePages();
   }
   JoinFrameTiles(shapes, frameTiles);
-  // Nothing after the triangulation reads an outline (an empty mesh is explained from the
-  // document); the benchmark's floor keeps them, as it always has.
-  if (!TessellateAll(stages.threadCount,
-                     stages.removeHiddenAreas ? OutlinesAfter::kReleased : OutlinesAfter::kKept))
-    return false;
+  if (!TessellateAll(stages.threadCount)) return false;
   if (!PlaceMesh(*this, frame, stages.threadCount, failureReason)) return false;
   if (stages.removeHiddenAreas) {
+    // Freed all at once rather than each as its triangles are made: the triangles would fill
+    // the outlines' room only in part, and the pages left half used could not go back.
+    ReleaseOutlines(shapes, stages.threadCount);
     ReturnFreePages();
     CleanWrittenMesh(shapes, stages.threadCount);
   }

@@ -48,10 +48,8 @@ class SvgLoader : public VectorDrawing {
 
   // Fills every shape's triangles. False (with failureReason set) only on a tessellator
   // failure that leaves the mesh unusable. threadCount 0 uses every core the machine has;
-  // the triangles are the same for any count. With kReleased each shape's outline is freed
-  // once its triangles are made.
-  enum class OutlinesAfter { kKept, kReleased };
-  bool TessellateAll(unsigned threadCount = 0, OutlinesAfter after = OutlinesAfter::kKept);
+  // the triangles are the same for any count.
+  bool TessellateAll(unsigned threadCount = 0);
 
   // Index order is painter's order: a later shape lies on top.
   std::vector<Shape> shapes;

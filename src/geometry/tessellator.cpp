@@ -212,7 +212,7 @@ void Tessellator::EmitTriangle(const Vertex3& a, const Vertex3& b, const Vertex3
   collected.push_back(c);
 }
 
-bool SvgLoader::TessellateAll(unsigned threadCount, OutlinesAfter after) {
+bool SvgLoader::TessellateAll(unsigned threadCount) {
   // Shapes are independent: each range of them gets a Tessellator, and GLU a tessellator
   // object per shape, of its own. Long outlines are cut into pieces that then share all the
   // threads, one outline after another. The first failing shape in document order decides
@@ -228,33 +228,20 @@ bool SvgLoader::TessellateAll(unsigned threadCount, OutlinesAfter after) {
   std::vector<char> inPieces(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i)
     inPieces[i] = !shapes[i].pieceStarts.empty() || NeedsPieces(shapes[i].outline);
-  // An outline freed as soon as its triangles are made leaves its memory to the triangles
-  // the same thread makes next, so a large drawing never holds all its outlines and all its
-  // triangles at once.
-  const auto release = [&](Shape& shape) {
-    if (after != OutlinesAfter::kReleased) return;
-    Outline().swap(shape.outline);
-    std::vector<std::size_t>().swap(shape.pieceStarts);
-  };
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     Tessellator tessellator;
     for (std::size_t i = begin; i < end && i < firstFailure; ++i) {
-      if (inPieces[i]) continue;
-      if (!tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles)) {
-        fail(i, tessellator.failureReason);
-        return;
-      }
-      release(shapes[i]);
+      if (inPieces[i] || tessellator.TessellateShape(shapes[i].outline, shapes[i].triangles))
+        continue;
+      fail(i, tessellator.failureReason);
+      return;
     }
   });
   for (std::size_t i = 0; i < shapes.size() && i < firstFailure; ++i) {
-    if (!inPieces[i]) continue;
     std::string reason;
-    if (!TessellateInPieces(shapes[i].outline, shapes[i].pieceStarts, shapes[i].triangles, threads,
-                            reason))
+    if (inPieces[i] && !TessellateInPieces(shapes[i].outline, shapes[i].pieceStarts,
+                                           shapes[i].triangles, threads, reason))
       fail(i, reason);
-    else
-      release(shapes[i]);
   }
   if (firstFailure == noFailure) return true;
   failureReason = reasons[firstFailure];
