@@ -18,8 +18,12 @@ namespace korvane {
 
 namespace {
 
-// A band crossed by more corners than this is measured at this many columns instead.
-constexpr std::size_t kMaxColumns = 4096;
+// A band is measured at each corner of the region inside it, but at no more columns than keep
+// its cost (columns times the edges each crosses) under this bound; past it, at evenly spaced
+// columns, so that a region of many thousands of edges costs a line no more than a few
+// million steps.
+constexpr std::size_t kMaxColumnSteps = 4000000;
+constexpr std::size_t kFewestColumns = 64;
 // Regions are flattened finer than drawn shapes: where a line starts follows the region's
 // edge, and near a curve's top a chord's sag moves it sideways several times as far.
 constexpr double kRegionTolerance = 1.0 / 16;
@@ -100,11 +104,16 @@ std::vector<double> Columns(const std::vector<Subpath>& shape,
       for (const PointD& point : ring.points) columns.push_back(point.x);
   std::sort(columns.begin(), columns.end());
   columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-  if (columns.size() > kMaxColumns) {
+  std::size_t edges = 0;
+  for (const std::vector<Subpath>* rings : {&shape, &excluded})
+    for (const Subpath& ring : *rings) edges += ring.points.size();
+  const std::size_t most =
+      std::max(kFewestColumns, kMaxColumnSteps / std::max<std::size_t>(edges, 1));
+  if (columns.size() > most) {
     const double left = columns.front(), right = columns.back();
-    columns.resize(kMaxColumns);
-    for (std::size_t i = 0; i < kMaxColumns; ++i)
-      columns[i] = left + (right - left) * static_cast<double>(i) / (kMaxColumns - 1);
+    columns.resize(most);
+    for (std::size_t i = 0; i < most; ++i)
+      columns[i] = left + (right - left) * static_cast<double>(i) / static_cast<double>(most - 1);
   }
   return columns;
 }
