@@ -87,7 +87,9 @@ double LineHeight(const TextSource& source) {
 // The room a span takes above and below its baseline: the ascent and descent of its font's em
 // box (its ascender and descender scaled to one em, as Inkscape sets a line), each with half
 // the leading. A line box is as tall as the most any of its spans, or the block's font (CSS's
-// strut), takes above and below.
+// strut), takes above and below. A character the span's font lacks is set in the font that
+// falls back for it, and that font's em box counts: a Chinese word in a Latin font makes its
+// line as tall as the renderer makes it.
 struct LineBox {
   double ascent = 0, descent = 0;
   double Height() const { return ascent + descent; }
@@ -100,11 +102,14 @@ struct LineBox {
   }
 };
 
-LineBox SpanBox(const TextSource& source, FontLibrary& fonts) {
+LineBox SpanBox(const TextSource& source, FontLibrary& fonts,
+                std::optional<char32_t> character = std::nullopt) {
   const double size = source.style.fontSize;
   const double halfLeading = (LineHeight(source) - size) / 2;
   FontChoice* choice = fonts.Choose(source.style.text.font);
-  FontFace* face = choice != nullptr ? choice->Primary() : nullptr;
+  FontFace* face = nullptr;
+  if (choice != nullptr && character) face = choice->FaceFor(*character);
+  if (choice != nullptr && face == nullptr) face = choice->Primary();
   const double ascent = face != nullptr ? face->EmBoxAscender() / face->UnitsPerEm() : 1;
   return LineBox{ascent * size + halfLeading, (1 - ascent) * size + halfLeading};
 }
@@ -356,7 +361,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
     int emptyLines = 0;
     while (line < end && !full) {
       LineBox box = strut;
-      box.Take(SpanBox(text.sources[characters[line].span], fonts));
+      box.Take(SpanBox(text.sources[characters[line].span], fonts, characters[line].code));
       std::size_t lineEnd = line;
       for (;;) {
         if (!finder.Next(box.Height(), stretches) || emptyLines > kMaxEmptyLines) {
@@ -396,7 +401,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
                                                                                       : lineEnd;
         for (std::size_t i = line; i < last; ++i)
           if (characters[i].code != U' ')
-            needed.Take(SpanBox(text.sources[characters[i].span], fonts));
+            needed.Take(SpanBox(text.sources[characters[i].span], fonts, characters[i].code));
         if (box.Holds(needed)) break;
         box = needed;
       }

@@ -352,6 +352,24 @@ TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
   }
 }
 
+// A character the span's font lacks is set in the font that falls back for it, and the line
+// takes that font's em box too, as the renderer sets it: an ideograph DejaVu lacks comes from
+// IPAGothic, whose em box rises 0.8799 em, so the first line is 20.58 + 7.48 high instead of
+// 18.12 + 7.48, and the second line's baseline stands 18.12 below it.
+TEST(TextReading, AFlowedLineIsAsTallAsTheFallbackFontsItsCharactersTake) {
+  for (const auto& [word, baseline] :
+       {std::pair{"III", 10 + 25.6 + 18.12}, std::pair{"&#x672C;", 10 + 28.06 + 18.12}}) {
+    Converted converted;
+    Convert(std::string("<flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
+                        "<flowRegion><rect x='10' y='10' width='40' height='200'/></flowRegion>"
+                        "<flowPara>II ") +
+                word + " II</flowPara></flowRoot>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << word << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.maxY, baseline, 1e-2) << word;
+  }
+}
+
 TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
   // As the flowed text above, "II II" a word a line: into the rectangle from its top, or from
   // the text's own baseline in a band inline-size wide, placed by text-anchor. Inkscape's
