@@ -407,7 +407,10 @@ bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& s
     // the outlines' room only in part, and the pages left half used could not go back.
     ReleaseOutlines(shapes, stages.threadCount);
     ReturnFreePages();
+    // The benchmark builds a converter without the cleaning, to show what the cleaning costs.
+#ifndef KORVANE_BENCH_WITHOUT_MESH_CLEANING
     CleanWrittenMesh(shapes, stages.threadCount);
+#endif
   }
   ReportLosses(*this, documentText, stages.threadCount, FrameShapeCount(placement));
   return true;
