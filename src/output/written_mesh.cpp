@@ -96,6 +96,9 @@ bool IsSoundTriangle(const PointD& a, const PointD& b, const PointD& c, double w
   const PointD& p = *edge[longest][0];
   const PointD& q = *edge[longest][1];
   const double longest2 = length2(p, q);
+  // Nearly every triangle is far taller than the least height: the written step below can only
+  // ask for less, so it need not be worked out.
+  if (area * area > leastHeight * leastHeight * longest2) return true;
   // Never more than the rounding can move a corner across that edge: the numbers of a detail
   // near the origin of a large drawing, or across a long thin one, are written far finer than
   // the drawing's size. Across an edge along x only the y numbers count, and so on.
@@ -181,7 +184,7 @@ void CleanWrittenMesh(std::vector<Shape>& shapes, unsigned threadCount) {
   const double tolerance = kEdgeContactShare * size;
   // Cuts add no corner and welds only take corners away, so one grid serves throughout.
   CornerGrid grid(shapes, boxes, threads);
-    WeldNearCorners(shapes, boxes, grid, tolerance, threads);
+  WeldNearCorners(shapes, boxes, grid, tolerance, threads);
   SplitEdgesAtContacts(shapes, boxes, grid, tolerance, threads);
 }
 
