@@ -8,10 +8,6 @@
 
 namespace korvane {
 
-bool PointLess(const PointD& a, const PointD& b) {
-  return a.x < b.x || (a.x == b.x && a.y < b.y);
-}
-
 namespace {
 
 // Corners the last triangles had are passed over: a shape's neighbouring triangles share most
@@ -52,6 +48,11 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   rows_ = CellCount(height, side);
   cellWidth_ = width > 0 ? width / columns_ : 1;
   cellHeight_ = height > 0 ? height / rows_ : 1;
+  columnsPerUnit_ = 1 / cellWidth_;
+  rowsPerUnit_ = 1 / cellHeight_;
+  // Cells narrower than the least normal number have no finite inverse: one column or row.
+  if (!std::isfinite(columnsPerUnit_)) columns_ = 1, columnsPerUnit_ = 0;
+  if (!std::isfinite(rowsPerUnit_)) rows_ = 1, rowsPerUnit_ = 0;
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * rows_;
   const auto cellOf = [&](const PointD& p) { return Cell(Column(p.x), Row(p.y)); };
   // Counted, then placed, on every thread: where a corner lands within its cell varies from

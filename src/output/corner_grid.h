@@ -13,7 +13,9 @@
 
 namespace korvane {
 
-bool PointLess(const PointD& a, const PointD& b);
+inline bool PointLess(const PointD& a, const PointD& b) {
+  return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
 
 // The corners of the mesh, each once, in cells of a grid over their box.
 class CornerGrid {
@@ -80,12 +82,12 @@ class CornerGrid {
 
   static int CellCount(double extent, double side);
   int Column(double x) const {
-    return static_cast<int>(
-        std::clamp(std::floor((x - lowX_) / cellWidth_), 0.0, static_cast<double>(columns_ - 1)));
+    return static_cast<int>(std::clamp(std::floor((x - lowX_) * columnsPerUnit_), 0.0,
+                                       static_cast<double>(columns_ - 1)));
   }
   int Row(double y) const {
     return static_cast<int>(
-        std::clamp(std::floor((y - lowY_) / cellHeight_), 0.0, static_cast<double>(rows_ - 1)));
+        std::clamp(std::floor((y - lowY_) * rowsPerUnit_), 0.0, static_cast<double>(rows_ - 1)));
   }
   std::size_t Cell(int column, int row) const {
     return static_cast<std::size_t>(row) * columns_ + column;
@@ -95,6 +97,9 @@ class CornerGrid {
   double lowX_ = INFINITY, highX_ = -INFINITY, lowY_ = INFINITY, highY_ = -INFINITY;
   int columns_ = 1, rows_ = 1;
   double cellWidth_ = 1, cellHeight_ = 1;
+  // Every corner looked for finds its cell: a product where a quotient would take several
+  // times as long. Filling and searching place a corner alike.
+  double columnsPerUnit_ = 1, rowsPerUnit_ = 1;
   std::vector<std::uint32_t> starts_;
 };
 
