@@ -16,6 +16,44 @@ std::vector<CornerBox> ShapeCornerBoxes(const std::vector<Shape>& shapes, unsign
   return boxes;
 }
 
+namespace {
+
+// Places along each axis of the curve.
+constexpr double kPlaceSteps = 65535;
+
+// The bits of a 16-bit number spread to the even bits of 32.
+std::uint32_t SpreadBits(std::uint32_t v) {
+  v = (v | (v << 8)) & 0x00FF00FFu;
+  v = (v | (v << 4)) & 0x0F0F0F0Fu;
+  v = (v | (v << 2)) & 0x33333333u;
+  v = (v | (v << 1)) & 0x55555555u;
+  return v;
+}
+
+std::uint32_t PlaceStep(double value, double low, double high) {
+  const double share = high > low ? (value - low) / (high - low) : 0;
+  // Not a number (a shape with no corner) as the first place.
+  return share > 0 ? static_cast<std::uint32_t>(std::min(share, 1.0) * kPlaceSteps) : 0;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxes,
+                                              const CornerBox& all) {
+  // The Z-order curve: the bits of the two places interleaved.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const CornerBox& box = boxes[i];
+    const std::uint32_t x = PlaceStep((box.lowX + box.highX) / 2, all.lowX, all.highX);
+    const std::uint32_t y = PlaceStep((box.lowY + box.highY) / 2, all.lowY, all.highY);
+    keyed[i] = {SpreadBits(x) | SpreadBits(y) << 1, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::uint32_t> order(boxes.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+  return order;
+}
+
 CornersAlongX::CornersAlongX(std::vector<PointD> corners) : corners_(std::move(corners)) {
   std::sort(corners_.begin(), corners_.end(),
             [](const PointD& a, const PointD& b) { return a.x < b.x; });

@@ -32,6 +32,13 @@ struct CornerBox {
 // The box around each shape's corners, on up to `threads` threads.
 std::vector<CornerBox> ShapeCornerBoxes(const std::vector<Shape>& shapes, unsigned threads);
 
+// Every shape's index, those whose boxes lie near each other near each other in the order (along
+// a curve that fills the box `all` holding them): a pass over a grid of the mesh's corners in
+// this order finds most of the cells it reads still in the cache, where the drawing's own order
+// scatters its shapes over the whole grid.
+std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxes,
+                                              const CornerBox& all);
+
 // A few corners, sorted along x.
 class CornersAlongX {
  public:

@@ -63,15 +63,20 @@ bool SameContact(const Contact& first, const Contact& second) {
          first.edge.side == second.edge.side && first.point == second.point;
 }
 
-std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const CornerGrid& grid,
-                                  const Searched& searched, double tolerance, unsigned threads) {
-  // Each range of shapes' contacts, sorted on the thread that found them: the ranges in order
-  // are then the contacts in order.
+// The contacts of each shape together, the shapes in no particular order, each shape's ordered
+// by triangle, edge and place along it.
+std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
+                                  const std::vector<std::uint32_t>& placeOrder,
+                                  const CornerGrid& grid, const Searched& searched,
+                                  double tolerance, unsigned threads) {
+  // Each range of shapes' contacts, sorted on the thread that found them, and the ranges
+  // joined in order.
   std::vector<std::pair<std::size_t, std::vector<Contact>>> ranges;
   std::mutex joining;
-  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+  ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Contact> found;
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t place = begin; place < end; ++place) {
+      const std::uint32_t i = placeOrder[place];
       if (!searched.empty() && searched[i].empty()) continue;
       const std::vector<PointD>& points = shapes[i].triangles;
       for (std::uint32_t t = 0; 3 * t < points.size(); ++t) {
@@ -95,9 +100,7 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const Corner
               p == corner[(side + 2) % 3])
             return;
           const double along = PlaceInsideEdge(p, corner[side], corner[(side + 1) % 3], tolerance);
-          if (along > 0)
-            found.push_back(
-                {{static_cast<std::uint32_t>(i), t, static_cast<std::uint8_t>(side)}, along, p});
+          if (along > 0) found.push_back({{i, t, static_cast<std::uint8_t>(side)}, along, p});
         };
         // Most triangles are small next to the cells: the corners of the few cells around one
         // are read once for its three edges. A long one's box can hold far more than the
@@ -119,8 +122,8 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes, const Corner
         }
       }
     }
-    // Ordered by triangle, edge and place along it, whatever the threads did; a corner that
-    // several triangles share is found once for each.
+    // Ordered by shape, triangle, edge and place along it, whatever the threads did; a corner
+    // that several triangles share is found once for each.
     std::sort(found.begin(), found.end(), ContactLess);
     found.erase(std::unique(found.begin(), found.end(), SameContact), found.end());
     if (found.empty()) return;
@@ -270,10 +273,14 @@ constexpr std::size_t kMostContactsPerTriangle = 1;
 void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
                           CornerGrid& grid, double tolerance, unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
+  CornerBox all;
+  for (const CornerBox& box : boxes) all.Add(box);
+  const std::vector<std::uint32_t> placeOrder = ShapesInPlaceOrder(boxes, all);
   Searched searched;
   std::size_t previousContacts = 0;
   for (int round = 0; round < kMostRounds; ++round) {
-    const std::vector<Contact> contacts = FindContacts(shapes, grid, searched, tolerance, threads);
+    const std::vector<Contact> contacts =
+        FindContacts(shapes, placeOrder, grid, searched, tolerance, threads);
     if (contacts.empty()) return;
     // More contacts than triangles: the drawing's detail is finer than the tolerance (a
     // million teeth a unit apart across a million units), where every corner lies near
@@ -282,7 +289,8 @@ void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& bo
     if (contacts.size() > TriangleCount(shapes) / kMostContactsPerTriangle) return;
     if (round > 0 && 2 * contacts.size() > previousContacts) return;
     previousContacts = contacts.size();
-    // Each shape with contacts, and where its contacts begin.
+    // Each shape with contacts, and where its contacts begin: each shape's are together, and
+    // splitting one shape reads no other.
     std::vector<std::size_t> firsts;
     for (std::size_t k = 0; k < contacts.size(); ++k)
       if (k == 0 || contacts[k].edge.shape != contacts[k - 1].edge.shape) firsts.push_back(k);
