@@ -30,7 +30,7 @@ void ForMostCornersOnce(const std::vector<PointD>& points, Visit visit) {
 }  // namespace
 
 CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<CornerBox>& boxes,
-                       unsigned threads) {
+                       const std::vector<std::uint32_t>& placeOrder, unsigned threads) {
   CornerBox box;
   std::size_t corners = 0;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -53,14 +53,16 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   // Cells narrower than the least normal number have no finite inverse: one column or row.
   if (!std::isfinite(columnsPerUnit_)) columns_ = 1, columnsPerUnit_ = 0;
   if (!std::isfinite(rowsPerUnit_)) rows_ = 1, rowsPerUnit_ = 0;
+  lastColumn_ = columns_ - 1;
+  lastRow_ = rows_ - 1;
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * rows_;
   const auto cellOf = [&](const PointD& p) { return Cell(Column(p.x), Row(p.y)); };
   // Counted, then placed, on every thread: where a corner lands within its cell varies from
   // run to run until the cell is sorted.
   std::vector<std::atomic<std::uint32_t>> next(cellCount + 1);
-  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      ForMostCornersOnce(shapes[i].triangles, [&](const PointD& p) {
+  ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t place = begin; place < end; ++place)
+      ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
         next[cellOf(p) + 1].fetch_add(1, std::memory_order_relaxed);
       });
   });
@@ -69,9 +71,9 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
     placed[c] = placed[c - 1] + next[c].load(std::memory_order_relaxed);
   for (std::size_t c = 0; c < cellCount; ++c) next[c].store(placed[c], std::memory_order_relaxed);
   std::vector<PointD> every(placed.back());
-  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      ForMostCornersOnce(shapes[i].triangles, [&](const PointD& p) {
+  ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t place = begin; place < end; ++place)
+      ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
         every[next[cellOf(p)].fetch_add(1, std::memory_order_relaxed)] = p;
       });
   });

@@ -21,30 +21,36 @@ inline bool PointLess(const PointD& a, const PointD& b) {
 class CornerGrid {
  public:
   // The corners of every shape's triangles (each shape's within its box), gathered on up to
-  // `threads` threads.
+  // `threads` threads, the shapes in `placeOrder` (ShapesInPlaceOrder): each thread then
+  // counts and places corners in few cells at a time.
   CornerGrid(const std::vector<Shape>& shapes, const std::vector<CornerBox>& boxes,
-             unsigned threads);
+             const std::vector<std::uint32_t>& placeOrder, unsigned threads);
 
   const std::vector<PointD>& points() const { return points_; }
 
   // The corner is no longer in the mesh: its places become NaN, which nothing is near.
   void Remove(const PointD& point);
 
-  // The number of cells the box from low to high meets.
-  std::size_t CellsMeeting(const PointD& low, const PointD& high) const {
-    return static_cast<std::size_t>(Column(high.x) - Column(low.x) + 1) *
-           static_cast<std::size_t>(Row(high.y) - Row(low.y) + 1);
+  // The cells that the box from low to high meets.
+  struct Cells {
+    int firstColumn, lastColumn, firstRow, lastRow;
+    std::size_t Count() const {
+      return static_cast<std::size_t>(lastColumn - firstColumn + 1) *
+             static_cast<std::size_t>(lastRow - firstRow + 1);
+    }
+  };
+  Cells CellsMeeting(const PointD& low, const PointD& high) const {
+    return {Column(low.x), Column(high.x), Row(low.y), Row(high.y)};
   }
 
-  // Every corner in a cell that the box from low to high meets, as an index into points().
+  // Every corner in the cells, as an index into points().
   template <typename Visit>
-  void ForPointsInBox(const PointD& low, const PointD& high, Visit visit) const {
-    const int firstColumn = Column(low.x), lastColumn = Column(high.x);
-    const int firstRow = Row(low.y), lastRow = Row(high.y);
-    for (int row = firstRow; row <= lastRow; ++row) {
-      const std::uint32_t* starts = &starts_[Cell(firstColumn, row)];
+  void ForPointsIn(const Cells& cells, Visit visit) const {
+    for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+      const std::uint32_t* starts = &starts_[Cell(cells.firstColumn, row)];
       // A row's cells are next to each other, and so are their corners.
-      for (std::uint32_t k = starts[0]; k < starts[lastColumn - firstColumn + 1]; ++k) visit(k);
+      const std::uint32_t end = starts[cells.lastColumn - cells.firstColumn + 1];
+      for (std::uint32_t k = starts[0]; k < end; ++k) visit(k);
     }
   }
 
@@ -82,12 +88,11 @@ class CornerGrid {
 
   static int CellCount(double extent, double side);
   int Column(double x) const {
-    return static_cast<int>(std::clamp(std::floor((x - lowX_) * columnsPerUnit_), 0.0,
-                                       static_cast<double>(columns_ - 1)));
+    // Clamped at zero first, the place needs no floor: truncation is the same there.
+    return static_cast<int>(std::clamp((x - lowX_) * columnsPerUnit_, 0.0, lastColumn_));
   }
   int Row(double y) const {
-    return static_cast<int>(
-        std::clamp(std::floor((y - lowY_) * rowsPerUnit_), 0.0, static_cast<double>(rows_ - 1)));
+    return static_cast<int>(std::clamp((y - lowY_) * rowsPerUnit_, 0.0, lastRow_));
   }
   std::size_t Cell(int column, int row) const {
     return static_cast<std::size_t>(row) * columns_ + column;
@@ -100,6 +105,7 @@ class CornerGrid {
   // Every corner looked for finds its cell: a product where a quotient would take several
   // times as long. Filling and searching place a corner alike.
   double columnsPerUnit_ = 1, rowsPerUnit_ = 1;
+  double lastColumn_ = 0, lastRow_ = 0;
   std::vector<std::uint32_t> starts_;
 };
 

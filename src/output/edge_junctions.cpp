@@ -63,6 +63,55 @@ bool SameContact(const Contact& first, const Contact& second) {
          first.edge.side == second.edge.side && first.point == second.point;
 }
 
+// One triangle's search: the box of each of its searched edges, widened by the tolerance, and
+// the box around them all.
+struct TriangleSearch {
+  TriangleSearch(const PointD* corners, std::uint8_t searchedEdges, double tolerance)
+      : corner(corners), edges(searchedEdges) {
+    for (int side = 0; side < 3; ++side) {
+      if ((edges & (1 << side)) == 0) continue;
+      const PointD& a = corner[side];
+      const PointD& b = corner[(side + 1) % 3];
+      low[side] = {std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
+      high[side] = {std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
+      allLow = {std::min(allLow.x, low[side].x), std::min(allLow.y, low[side].y)};
+      allHigh = {std::max(allHigh.x, high[side].x), std::max(allHigh.y, high[side].y)};
+    }
+  }
+  bool InBox(const PointD& p) const {
+    return p.x >= allLow.x && p.x <= allHigh.x && p.y >= allLow.y && p.y <= allHigh.y;
+  }
+  // A corner of the triangle is an end of two of its edges and across from the third, so it
+  // is in none of them; every triangle's box holds its own three.
+  bool IsCorner(const PointD& p) const {
+    return p == corner[0] || p == corner[1] || p == corner[2];
+  }
+
+  const PointD* corner;
+  std::uint8_t edges;
+  PointD low[3], high[3];
+  PointD allLow{INFINITY, INFINITY}, allHigh{-INFINITY, -INFINITY};
+};
+
+// The contacts among the candidate corners (none of them a corner of the triangle) on the
+// edges in `sides` (bits, as the searched edges), into `found`.
+void AddContacts(const TriangleSearch& search, std::uint8_t sides, EdgeRef triangle,
+                 const std::vector<PointD>& candidates, double tolerance,
+                 std::vector<Contact>& found) {
+  const PointD* corner = search.corner;
+  for (const PointD& p : candidates)
+    for (int side = 0; side < 3; ++side) {
+      if ((sides & (1 << side)) == 0) continue;
+      const PointD &low = search.low[side], &high = search.high[side];
+      if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) continue;
+      const double along = PlaceInsideEdge(p, corner[side], corner[(side + 1) % 3], tolerance);
+      if (along > 0) {
+        triangle.side = static_cast<std::uint8_t>(side);
+        found.push_back({triangle, along, p});
+      }
+    }
+}
+
 // The contacts of each shape together, the shapes in no particular order, each shape's ordered
 // by triangle, edge and place along it.
 std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
@@ -73,8 +122,10 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
   // joined in order.
   std::vector<std::pair<std::size_t, std::vector<Contact>>> ranges;
   std::mutex joining;
+  const std::vector<PointD>& corners = grid.points();
   ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Contact> found;
+    std::vector<PointD> candidates;
     for (std::size_t place = begin; place < end; ++place) {
       const std::uint32_t i = placeOrder[place];
       if (!searched.empty() && searched[i].empty()) continue;
@@ -82,43 +133,30 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
       for (std::uint32_t t = 0; 3 * t < points.size(); ++t) {
         const std::uint8_t edges = searched.empty() ? kEveryEdge : searched[i][t];
         if (edges == 0) continue;
-        const PointD* corner = &points[3 * t];
-        // Each searched edge's box, widened by the tolerance, and the box around them all.
-        PointD low[3], high[3];
-        PointD allLow{INFINITY, INFINITY}, allHigh{-INFINITY, -INFINITY};
-        for (int side = 0; side < 3; ++side) {
-          if ((edges & (1 << side)) == 0) continue;
-          const PointD& a = corner[side];
-          const PointD& b = corner[(side + 1) % 3];
-          low[side] = {std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
-          high[side] = {std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
-          allLow = {std::min(allLow.x, low[side].x), std::min(allLow.y, low[side].y)};
-          allHigh = {std::max(allHigh.x, high[side].x), std::max(allHigh.y, high[side].y)};
-        }
-        const auto test = [&](int side, const PointD& p) {
-          if (p.x < low[side].x || p.x > high[side].x || p.y < low[side].y || p.y > high[side].y ||
-              p == corner[(side + 2) % 3])
-            return;
-          const double along = PlaceInsideEdge(p, corner[side], corner[(side + 1) % 3], tolerance);
-          if (along > 0) found.push_back({{i, t, static_cast<std::uint8_t>(side)}, along, p});
-        };
+        const TriangleSearch search(&points[3 * t], edges, tolerance);
         // Most triangles are small next to the cells: the corners of the few cells around one
         // are read once for its three edges. A long one's box can hold far more than the
         // strips along its edges.
-        if (grid.CellsMeeting(allLow, allHigh) <= kMostCellsAroundTriangle) {
-          grid.ForPointsInBox(allLow, allHigh, [&](std::size_t k) {
-            const PointD& p = grid.points()[k];
-            // Most corners of the cells lie outside the triangle's box.
-            if (p.x < allLow.x || p.x > allHigh.x || p.y < allLow.y || p.y > allHigh.y) return;
-            for (int side = 0; side < 3; ++side)
-              if ((edges & (1 << side)) != 0) test(side, p);
+        const CornerGrid::Cells cells = grid.CellsMeeting(search.allLow, search.allHigh);
+        candidates.clear();
+        if (cells.Count() <= kMostCellsAroundTriangle) {
+          // Most corners of the cells lie outside the triangle's box.
+          grid.ForPointsIn(cells, [&](std::uint32_t k) {
+            const PointD& p = corners[k];
+            if (search.InBox(p) && !search.IsCorner(p)) candidates.push_back(p);
           });
+          AddContacts(search, edges, {i, t, 0}, candidates, tolerance, found);
           continue;
         }
         for (int side = 0; side < 3; ++side) {
           if ((edges & (1 << side)) == 0) continue;
-          grid.ForPointsNear(corner[side], corner[(side + 1) % 3], tolerance,
-                             [&](std::size_t k) { test(side, grid.points()[k]); });
+          candidates.clear();
+          grid.ForPointsNear(search.corner[side], search.corner[(side + 1) % 3], tolerance,
+                             [&](std::uint32_t k) {
+                               if (!search.IsCorner(corners[k])) candidates.push_back(corners[k]);
+                             });
+          AddContacts(search, static_cast<std::uint8_t>(1 << side), {i, t, 0}, candidates,
+                      tolerance, found);
         }
       }
     }
@@ -271,11 +309,9 @@ constexpr std::size_t kMostContactsPerTriangle = 1;
 }  // namespace
 
 void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
-                          CornerGrid& grid, double tolerance, unsigned threadCount) {
+                          const std::vector<std::uint32_t>& placeOrder, CornerGrid& grid,
+                          double tolerance, unsigned threadCount) {
   const unsigned threads = threadCount == 0 ? MachineThreadCount() : threadCount;
-  CornerBox all;
-  for (const CornerBox& box : boxes) all.Add(box);
-  const std::vector<std::uint32_t> placeOrder = ShapesInPlaceOrder(boxes, all);
   Searched searched;
   std::size_t previousContacts = 0;
   for (int round = 0; round < kMostRounds; ++round) {

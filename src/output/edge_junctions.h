@@ -4,6 +4,7 @@
 // that smooth or ray-trace a mesh show a crack at every such corner.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "drawing/shape.h"
@@ -19,8 +20,10 @@ namespace korvane {
 // triangle on each side: in exact numbers no corner lies inside such an edge, but rounding
 // moves corners that lay a hair apart onto each other's edges.
 // `grid` holds the mesh's corners, and loses those that welds move; `boxes` (ShapeCornerBoxes)
-// hold every shape's corners, and grow with them.
+// hold every shape's corners, and grow with them; the shapes are searched in `placeOrder`
+// (ShapesInPlaceOrder).
 void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
-                          CornerGrid& grid, double tolerance, unsigned threadCount);
+                          const std::vector<std::uint32_t>& placeOrder, CornerGrid& grid,
+                          double tolerance, unsigned threadCount);
 
 }  // namespace korvane

@@ -183,9 +183,10 @@ void CleanWrittenMesh(std::vector<Shape>& shapes, unsigned threadCount) {
   if (!(size > 0)) return;
   const double tolerance = kEdgeContactShare * size;
   // Cuts add no corner and welds only take corners away, so one grid serves throughout.
-  CornerGrid grid(shapes, boxes, threads);
+  const std::vector<std::uint32_t> placeOrder = ShapesInPlaceOrder(boxes, box);
+  CornerGrid grid(shapes, boxes, placeOrder, threads);
   WeldNearCorners(shapes, boxes, grid, tolerance, threads);
-  SplitEdgesAtContacts(shapes, boxes, grid, tolerance, threads);
+  SplitEdgesAtContacts(shapes, boxes, placeOrder, grid, tolerance, threads);
 }
 
 }  // namespace korvane
