@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -183,7 +184,10 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
 // k to corner k + 1, its corners in order along it).
 struct PendingTriangle {
   PointD corner[3];
-  std::vector<PointD> onEdge[3];
+  // A range of the shape's contacts for each edge, without a vector of its own: a triangle's
+  // pieces take parts of its ranges.
+  const Contact* first[3];
+  const Contact* last[3];
 };
 
 // A finished piece and which of its edges a cut made, as bits: those have not been searched.
@@ -220,16 +224,17 @@ bool MaySlide(const PointD& corner, const PointD& contact, const PointD& farEnd,
 // The contact and that corner are to be welded instead (in `welds`): the tip is a line at the
 // written precision, and along it the contact slides to the corner. A contact that leaves no
 // sound piece is left where it is.
-void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area, double tolerance,
-                   std::vector<Piece>& out, std::vector<CornerPair>& welds) {
+void SplitTriangle(const PendingTriangle& triangle, std::uint8_t newEdges, double area,
+                   double tolerance, std::vector<Piece>& out, std::vector<CornerPair>& welds) {
   for (int k = 0; k < 3; ++k) {
-    std::vector<PointD>& points = triangle.onEdge[k];
-    if (points.empty()) continue;
-    const std::size_t m = points.size() / 2;
+    const Contact* first = triangle.first[k];
+    const Contact* last = triangle.last[k];
+    if (first == last) continue;
+    const std::ptrdiff_t m = (last - first) / 2;
     const PointD from = triangle.corner[k];
     const PointD to = triangle.corner[(k + 1) % 3];
     const PointD opposite = triangle.corner[(k + 2) % 3];
-    const PointD contact = points[m];
+    const PointD contact = first[m].point;
     const bool firstSound =
         IsSoundTriangle(from, contact, opposite, area, kPieceHeightShare * tolerance);
     const bool secondSound =
@@ -244,21 +249,20 @@ void SplitTriangle(PendingTriangle triangle, std::uint8_t newEdges, double area,
     // A piece's edge that is one of the triangle's own edges is new if that was; the cut is
     // new, and so is each part of the cut edge, which a contact a hair off its line bends.
     const auto kept = [&](int edge) { return static_cast<std::uint8_t>((newEdges >> edge) & 1); };
+    const int next = (k + 1) % 3, across = (k + 2) % 3;
     SplitTriangle({{from, contact, opposite},
-                   {std::vector<PointD>(points.begin(), points.begin() + m),
-                    {},
-                    std::move(triangle.onEdge[(k + 2) % 3])}},
-                  1 | 1 << 1 | kept((k + 2) % 3) << 2, area, tolerance, out, welds);
+                   {first, nullptr, triangle.first[across]},
+                   {first + m, nullptr, triangle.last[across]}},
+                  1 | 1 << 1 | kept(across) << 2, area, tolerance, out, welds);
     SplitTriangle({{contact, to, opposite},
-                   {std::vector<PointD>(points.begin() + m + 1, points.end()),
-                    std::move(triangle.onEdge[(k + 1) % 3]),
-                    {}}},
-                  1 | kept((k + 1) % 3) << 1 | 1 << 2, area, tolerance, out, welds);
+                   {first + m + 1, triangle.first[next], nullptr},
+                   {last, triangle.last[next], nullptr}},
+                  1 | kept(next) << 1 | 1 << 2, area, tolerance, out, welds);
     return;
   }
   // An edge whose contacts could not be used is searched again, once a weld has moved them.
   for (int k = 0; k < 3; ++k)
-    if (!triangle.onEdge[k].empty()) newEdges |= static_cast<std::uint8_t>(1 << k);
+    if (triangle.first[k] != triangle.last[k]) newEdges |= static_cast<std::uint8_t>(1 << k);
   out.push_back({{triangle.corner[0], triangle.corner[1], triangle.corner[2]}, newEdges});
 }
 
@@ -281,12 +285,16 @@ void SplitShape(Shape& shape, const Contact* contacts, const Contact* end, doubl
       newEdges.push_back(0);
       continue;
     }
-    PendingTriangle triangle{{points[3 * t], points[3 * t + 1], points[3 * t + 2]}, {}};
-    for (; contacts != end && contacts->edge.triangle == t; ++contacts)
-      triangle.onEdge[contacts->edge.side].push_back(contacts->point);
+    PendingTriangle triangle{{points[3 * t], points[3 * t + 1], points[3 * t + 2]}, {}, {}};
+    // The triangle's contacts are in order of edge, and along each edge.
+    for (; contacts != end && contacts->edge.triangle == t; ++contacts) {
+      const int side = contacts->edge.side;
+      if (triangle.first[side] == nullptr) triangle.first[side] = contacts;
+      triangle.last[side] = contacts + 1;
+    }
     const double area = TwiceSignedArea(triangle.corner[0], triangle.corner[1], triangle.corner[2]);
     pieces.clear();
-    SplitTriangle(std::move(triangle), 0, area, tolerance, pieces, welds);
+    SplitTriangle(triangle, 0, area, tolerance, pieces, welds);
     for (const Piece& piece : pieces) {
       split.insert(split.end(), piece.corner, piece.corner + 3);
       newEdges.push_back(piece.newEdges);
