@@ -1,6 +1,7 @@
 #include "output/corner_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "geometry/parallel_chunks.h"
@@ -54,12 +55,53 @@ std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxe
   return order;
 }
 
+namespace {
+
+// Cells of the coarse grid a corner, at most this many along an axis.
+constexpr double kFlagCellsPerCorner = 16;
+constexpr double kMostFlagCellsPerAxis = 1024;
+
+// Cells along an extent, and how many a unit holds: one cell for no extent (or none whose
+// inverse is finite).
+int FlagCells(double extent, double cells, double& perUnit) {
+  const int count = static_cast<int>(std::clamp(std::ceil(cells), 1.0, kMostFlagCellsPerAxis));
+  perUnit = extent > 0 ? count / extent : 0;
+  if (!std::isfinite(perUnit)) return perUnit = 0, 1;
+  return perUnit > 0 ? count : 1;
+}
+
+}  // namespace
+
 CornersAlongX::CornersAlongX(std::vector<PointD> corners) : corners_(std::move(corners)) {
   std::sort(corners_.begin(), corners_.end(),
             [](const PointD& a, const PointD& b) { return a.x < b.x; });
+  for (const PointD& corner : corners_) bounds_.Add(corner);
+  if (corners_.empty()) return;
+  const double side = std::sqrt(kFlagCellsPerCorner * static_cast<double>(corners_.size()));
+  columns_ = FlagCells(bounds_.highX - bounds_.lowX, side, columnsPerUnit_);
+  const int rows = FlagCells(bounds_.highY - bounds_.lowY, side, rowsPerUnit_);
+  lastColumn_ = columns_ - 1;
+  lastRow_ = rows - 1;
+  occupied_.assign(static_cast<std::size_t>(columns_) * rows, 0);
+  for (const PointD& corner : corners_)
+    occupied_[static_cast<std::size_t>(Row(corner.y)) * columns_ + Column(corner.x)] = 1;
+}
+
+bool CornersAlongX::NoneInCells(const CornerBox& box) const {
+  // A corner in the box is in a cell of the box's range: the cell of a place only grows
+  // with it.
+  const int firstColumn = Column(box.lowX), lastColumn = Column(box.highX);
+  const int lastRow = Row(box.highY);
+  for (int row = Row(box.lowY); row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column)
+      if (occupied_[static_cast<std::size_t>(row) * columns_ + column] != 0) return false;
+  return true;
 }
 
 bool CornersAlongX::MayMeet(const CornerBox& box, std::size_t budget) const {
+  if (corners_.empty() || box.highX < bounds_.lowX || box.lowX > bounds_.highX ||
+      box.highY < bounds_.lowY || box.lowY > bounds_.highY || NoneInCells(box))
+    return false;
   auto p = std::lower_bound(corners_.begin(), corners_.end(), box.lowX,
                             [](const PointD& corner, double x) { return corner.x < x; });
   for (std::size_t looked = 0; p != corners_.end() && p->x <= box.highX; ++p, ++looked) {

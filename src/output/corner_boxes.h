@@ -49,7 +49,22 @@ class CornersAlongX {
   bool MayMeet(const CornerBox& box, std::size_t budget) const;
 
  private:
+  // Every shape asks, and most boxes hold none of the corners: a coarse grid over the corners'
+  // box, one flag a cell for whether a corner lies in it, turns most of them away before a
+  // search along x.
+  int Column(double x) const {
+    return static_cast<int>(std::clamp((x - bounds_.lowX) * columnsPerUnit_, 0.0, lastColumn_));
+  }
+  int Row(double y) const {
+    return static_cast<int>(std::clamp((y - bounds_.lowY) * rowsPerUnit_, 0.0, lastRow_));
+  }
+  bool NoneInCells(const CornerBox& box) const;
+
   std::vector<PointD> corners_;
+  CornerBox bounds_;
+  int columns_ = 1;
+  double columnsPerUnit_ = 0, rowsPerUnit_ = 0, lastColumn_ = 0, lastRow_ = 0;
+  std::vector<std::uint8_t> occupied_;
 };
 
 }  // namespace korvane
