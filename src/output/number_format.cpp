@@ -107,10 +107,45 @@ constexpr std::int64_t kIntegerPowers[] = {1,
                                            1000000000000000,
                                            10000000000000000};
 
+// For units from 1 to below 10^15. Every written and rounded coordinate asks: the bit length
+// gives the count or one less (bits · log10 2, from 1233 / 4096), one comparison which.
 int DigitCount(std::int64_t units) {
-  int count = 1;
-  while (count < 16 && units >= kIntegerPowers[count]) ++count;
-  return count;
+  const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(units));
+  const int guess = (bits * 1233) >> 12;
+  return guess + (units >= kIntegerPowers[guess] ? 1 : 0);
+}
+
+template <int kPower>
+std::int64_t DivideBy(std::int64_t units) {
+  return units / kIntegerPowers[kPower];
+}
+
+// units / 10^power for a power from 1 to 9 (units up to 10^15 have up to 15 digits), each by a
+// constant that the compiler turns into a multiplication: a division by a variable takes
+// several times as long, and every rounded coordinate asks for one.
+std::int64_t DivideByPowerOfTen(std::int64_t units, int power) {
+  switch (power) {
+    case 1:
+      return DivideBy<1>(units);
+    case 2:
+      return DivideBy<2>(units);
+    case 3:
+      return DivideBy<3>(units);
+    case 4:
+      return DivideBy<4>(units);
+    case 5:
+      return DivideBy<5>(units);
+    case 6:
+      return DivideBy<6>(units);
+    case 7:
+      return DivideBy<7>(units);
+    case 8:
+      return DivideBy<8>(units);
+    case 9:
+      return DivideBy<9>(units);
+    default:
+      return units / kIntegerPowers[power];
+  }
 }
 
 // The six digits and decimal exponent of a value that is n / 10^5 for a whole n; false for
@@ -128,9 +163,10 @@ bool RoundFixedUnits(double magnitude, std::int64_t& digits, int& exponent) {
     return true;
   }
   const std::int64_t step = kIntegerPowers[count - kSignificantDigits];
-  const std::int64_t rest = units % step;
+  const std::int64_t whole = DivideByPowerOfTen(units, count - kSignificantDigits);
+  const std::int64_t rest = units - whole * step;
   if (2 * rest == step) return false;
-  digits = units / step + (2 * rest > step ? 1 : 0);
+  digits = whole + (2 * rest > step ? 1 : 0);
   if (digits == static_cast<std::int64_t>(kBeyondDigits)) {
     digits /= 10;
     ++exponent;

@@ -96,6 +96,12 @@ std::vector<double> HardValues() {
     for (std::int64_t n : {units / shift, units / shift / 10 * 10 + 5, units / shift * 10 + 5})
       values.push_back(static_cast<double>(n) / 100000.0);
   }
+  // Units next to a change of their digit count or of their bit length.
+  for (int k = 0; k < 50; ++k)
+    for (std::int64_t step :
+         {std::int64_t{1} << k, static_cast<std::int64_t>(std::pow(10.0, k % 16))})
+      for (std::int64_t n : {step - 1, step, step + 1})
+        if (n > 0) values.push_back(static_cast<double>(n) / 100000.0);
   for (int k = 0; k < 100000; ++k) {
     const std::uint64_t bits = engine();
     double value;
