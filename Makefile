@@ -142,10 +142,10 @@ BENCH := $(BUILD)/bench
 bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target Korvane generate_drawing generate_contour floor_run \
-	  stroke_outline_bench counting_allocator generate_hostile
+	  stroke_outline_bench counting_allocator generate_hostile uncleaned_run
 	python3 bench/run_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_drawing --floor $(RELEASE)/bench/floor_run --dir $(BENCH) \
-	  --allocator $(RELEASE)/bench/libcounting_allocator.so
+	  --allocator $(RELEASE)/bench/libcounting_allocator.so --uncleaned $(RELEASE)/bench/uncleaned_run
 	python3 bench/run_contour_bench.py --binary $(RELEASE)/Korvane \
 	  --generator $(RELEASE)/bench/generate_contour --dir $(BENCH)
 	python3 bench/run_reading_bench.py --binary $(RELEASE)/Korvane \

@@ -8,7 +8,9 @@ seen (/usr/bin/time). One more run on all cores, with bench/counting_allocator p
 the blocks asked of the allocator, shown per shape. Each row is also measured
 through the floor (reading and triangulation without hidden-area removal, on one thread and
 one core) and every time is shown as a multiple of that floor. Small inputs that cost a lot
-get a table of their own, their cost per byte against a baseline of ordinary squares.
+get a table of their own, their cost per byte against a baseline of ordinary squares. Given the
+converter built without the written mesh's cleaning (--uncleaned), one more table shows what the
+cleaning costs at the largest count: each run over the same run without it.
 """
 
 import argparse
@@ -191,6 +193,36 @@ def measure_costly(arguments):
     print_table(header, rows)
 
 
+# Interleaved pairs of runs, the converter and the same without the written mesh's cleaning.
+CLEANING_PAIRS = 5
+
+
+def measure_cleaning(arguments, layouts, count):
+    """What the written mesh's cleaning costs: the median ratio, pair by pair, of each
+    layout's run to the same run without it, in both readings."""
+    output = os.path.join(arguments.dir, "cleaning.ldr")
+    rows = []
+    for layout in layouts:
+        svg = os.path.join(arguments.dir, f"{layout}-{count}.svg")
+        for reading in ([], ["--full-svg"]):
+            walls, processors = [], []
+            for _ in range(CLEANING_PAIRS):
+                cleaned = run_once([arguments.binary] + reading + ["-o", output, svg],
+                                   arguments.cap)
+                uncleaned = run_once([arguments.uncleaned] + reading + ["-o", output, svg],
+                                     arguments.cap)
+                if cleaned is None or uncleaned is None or uncleaned[0] <= 0 or uncleaned[2] <= 0:
+                    break
+                walls.append(cleaned[0] / uncleaned[0])
+                processors.append(cleaned[2] / uncleaned[2])
+            ratio = lambda values: f"{statistics.median(values):.2f}" if values else "-"
+            rows.append((layout, str(count), " ".join(reading) or "default", ratio(walls),
+                         ratio(processors)))
+    print(f"\nThe written mesh's cleaning: each run over the same without it (median of "
+          f"{CLEANING_PAIRS} interleaved pairs, all cores):")
+    print_table(("layout", "shapes", "reading", "wall x", "CPU x"), rows)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -203,6 +235,8 @@ def main():
                         help="seconds after which one run is stopped")
     parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
     parser.add_argument("--layouts", default=",".join(LAYOUTS))
+    parser.add_argument("--uncleaned",
+                        help="the converter without the written mesh's cleaning, to compare with")
     parser.add_argument("--skip-costly", action="store_true",
                         help="leave out the table of costly small inputs")
     arguments = parser.parse_args()
@@ -258,6 +292,9 @@ def main():
                 else:
                     pairs.append(f"{label} n/a")
             print(f"  {layout} {small} -> {large}: " + ", ".join(pairs))
+
+    if arguments.uncleaned:
+        measure_cleaning(arguments, layouts, counts[-1])
 
     if not arguments.skip_costly:
         measure_costly(arguments)
