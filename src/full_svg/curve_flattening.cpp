@@ -113,6 +113,7 @@ void CurveFlattener::CubicTo(PointD control1, PointD control2, PointD to) {
 // others are halved (de Casteljau) until they are.
 void CurveFlattener::FlattenCubic(PointD start, PointD control1, PointD control2, PointD end,
                                   int depth) {
+  toleranceUsed_ = true;
   const double deviation = 0.75 * std::max(DistanceFromLine(control1, start, end),
                                            DistanceFromLine(control2, start, end));
   if (deviation <= tolerance_ || depth >= kMaxCurveDepth || !std::isfinite(deviation) ||
@@ -145,6 +146,7 @@ void CurveFlattener::ArcTo(double radiusX, double radiusY, double rotationDegree
   const double cx = arc.centre.x, cy = arc.centre.y;
   const double theta1 = arc.startAngle, sweepAngle = arc.sweepAngle;
   const double radius = std::max(rx, ry);
+  toleranceUsed_ = true;
   const double step = tolerance_ >= radius ? kPi / 2 : 2 * std::acos(1 - tolerance_ / radius);
   const double wanted = std::ceil(std::fabs(sweepAngle) / step);
   const int edges = std::isfinite(wanted) && !Exhausted()

@@ -25,6 +25,9 @@ class CurveFlattener : public PathEvents {
   // The sub-paths so far; sub-paths of a single point are left out (they bound nothing).
   SubpathList TakeSubpaths();
   bool Exhausted() const { return points_ > edgeBudget_; }
+  // Whether any curve was measured against the tolerance: straight edges alone come out the
+  // same at every tolerance.
+  bool ToleranceUsed() const { return toleranceUsed_; }
 
  private:
   void BeginIfNeeded();
@@ -35,6 +38,7 @@ class CurveFlattener : public PathEvents {
   void PushCurrent();
 
   double tolerance_;
+  bool toleranceUsed_ = false;
   double edgeBudget_;
   double points_ = 0;
   SubpathList subpaths_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/loss_report.h"
@@ -72,10 +73,8 @@ double DefaultTolerance(const TiXmlElement& root) {
   return std::max(size.width, size.height) * kToleranceFraction;
 }
 
-// A thousandth of the larger side of what the drawing covers; 0 when it covers nothing.
-double ToleranceFromExtent(const TiXmlElement& root, std::size_t stackBytes) {
-  FullSvgWalk survey(root, kSurveyTolerance, stackBytes);
-  if (!survey.DrawDocument(RootViewport(root))) return 0;
+// A thousandth of the larger side of what the survey covers; 0 when it covers nothing.
+double ToleranceFromExtent(const FullSvgWalk& survey) {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
   for (const PaintedArea& painted : survey.areas) {
@@ -93,12 +92,15 @@ double ToleranceFromExtent(const TiXmlElement& root, std::size_t stackBytes) {
   return std::max(maxX - minX, maxY - minY) * kToleranceFraction;
 }
 
-bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
-  const std::size_t stackBytes = WalkStackBytes();
-  double tolerance = drawing.readingOptions.tolerance;
-  if (!(tolerance > 0) && !DeclaresItsSize(root)) tolerance = ToleranceFromExtent(root, stackBytes);
-  if (!(tolerance > 0)) tolerance = DefaultTolerance(root);
-  FullSvgWalk walk(root, tolerance, stackBytes);
+namespace {
+
+// The survey walks as a default-configured reading does; only then can it stand for one.
+bool ReadsAsTheSurvey(const ReadingOptions& options) {
+  return options.colourStep == kDefaultColourStep && !(options.maxDrawnEdges > 0) &&
+         !(options.maxUseElements > 0) && !options.numberedColour;
+}
+
+void Configure(FullSvgWalk& walk, SvgLoader& drawing) {
   walk.banding.colourStep = drawing.readingOptions.colourStep;
   if (drawing.readingOptions.maxDrawnEdges > 0)
     walk.bounds.drawnEdges = drawing.readingOptions.maxDrawnEdges;
@@ -108,7 +110,34 @@ bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
     walk.banding.colourCode = [&drawing](const Rgb& colour) {
       return drawing.readingOptions.numberedColour(DirectColour(colour));
     };
-  const bool readable = walk.DrawDocument(RootViewport(root));
+}
+
+}  // namespace
+
+bool ReadFullSvgDocument(SvgLoader& drawing, const TiXmlElement& root) {
+  const std::size_t stackBytes = WalkStackBytes();
+  double tolerance = drawing.readingOptions.tolerance;
+  // A drawing of straight edges alone (squares, polygons, a map of line paths) consults no
+  // tolerance, so its survey is already the reading: drawing it twice doubled the cost.
+  std::optional<FullSvgWalk> survey;
+  bool surveyReadable = false;
+  if (!(tolerance > 0) && !DeclaresItsSize(root)) {
+    survey.emplace(root, kSurveyTolerance, stackBytes);
+    surveyReadable = survey->DrawDocument(RootViewport(root));
+    if (surveyReadable) tolerance = ToleranceFromExtent(*survey);
+  }
+  if (!(tolerance > 0)) tolerance = DefaultTolerance(root);
+  // The walk holds references into itself: it is chosen, never moved.
+  std::optional<FullSvgWalk> reading;
+  bool readable = surveyReadable;
+  if (!(surveyReadable && !survey->ToleranceConsulted() &&
+        ReadsAsTheSurvey(drawing.readingOptions))) {
+    survey.reset();
+    reading.emplace(root, tolerance, stackBytes);
+    Configure(*reading, drawing);
+    readable = reading->DrawDocument(RootViewport(root));
+  }
+  FullSvgWalk& walk = reading ? *reading : *survey;
   for (const auto& [why, count] : walk.rejections) drawing.rejections[why] += count;
   for (const auto& [why, count] : walk.approximations) drawing.approximations[why] += count;
   drawing.shapeElementsRead += walk.shapeElementsRead;

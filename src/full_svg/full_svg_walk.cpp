@@ -107,8 +107,13 @@ bool FullSvgWalk::DrawDocument(ViewportSize rootViewport) {
   return true;
 }
 
-double FullSvgWalk::ElementTolerance(const Affine& toRoot) const {
-  return tolerance_ / LargestStretch(toRoot);
+double FullSvgWalk::Tolerance() {
+  toleranceConsulted_ = true;
+  return tolerance_;
+}
+
+double FullSvgWalk::ElementTolerance(const Affine& toRoot) {
+  return Tolerance() / LargestStretch(toRoot);
 }
 
 bool FullSvgWalk::EnterReference(const TiXmlElement& element) {

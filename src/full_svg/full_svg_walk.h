@@ -96,6 +96,9 @@ class FullSvgWalk {
 
   // Draws the root's content; false with `refusal` set when the document cannot be read at all.
   bool DrawDocument(ViewportSize rootViewport);
+  // Whether anything drawn depended on the tolerance (a curve, a stroke, text, a gradient's
+  // bands): a walk that consulted none drew what it would have at any tolerance.
+  bool ToleranceConsulted() const { return toleranceConsulted_; }
 
   std::vector<PaintedArea> areas;
   // Shape elements that drew nothing, by why; and what was drawn only approximately.
@@ -242,7 +245,10 @@ class FullSvgWalk {
 
   bool EnterReference(const TiXmlElement& element);
   void LeaveReference();
-  double ElementTolerance(const Affine& toRoot) const;
+  // The tolerance for drawing, in root units and in an element's: each call counts as
+  // consulting it.
+  double Tolerance();
+  double ElementTolerance(const Affine& toRoot);
   // Adds the outline's points to the edges drawn; false, the walk stopped, once past the bound.
   bool CountDrawnEdges(const SubpathList& outline);
   std::uintptr_t StackUsed() const;
@@ -251,6 +257,7 @@ class FullSvgWalk {
   ElementIndex index_;
   StyleResolver styles_;
   double tolerance_;
+  bool toleranceConsulted_ = false;
   std::size_t stackBytes_;
   std::uintptr_t stackTop_ = 0;
   // The edges drawn so far; past bounds.drawnEdges the walk stops and the document is refused.

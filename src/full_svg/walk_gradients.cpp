@@ -114,7 +114,7 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
     BoxWithMargin(area, boxMin, boxMax);
     GradientField::Cover cover;
     FixedOutline below, lower, upper;
-    if (cut.field.Below(cut.bands[middle].from, boxMin, boxMax, tolerance_, cover, below)) {
+    if (cut.field.Below(cut.bands[middle].from, boxMin, boxMax, Tolerance(), cover, below)) {
       if (cover == GradientField::Cover::kNone)
         return CutIntoBands(cut, std::move(area), middle, end);
       if (cover == GradientField::Cover::kWhole)

@@ -87,7 +87,8 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
     return;
   }
   if (!(stretch > 0)) return;  // a transform that flattens the plane leaves no area
-  CurveFlattener flattener(ElementTolerance(placement.toRoot), bounds.drawnEdges - edgesDrawn_);
+  // Asked of the flattener, not taken here: a shape of straight edges does not consult it.
+  CurveFlattener flattener(tolerance_ / stretch, bounds.drawnEdges - edgesDrawn_);
   const std::string& name = element.ValueStr();
   // A clip takes the bare geometry: no stroke, no markers.
   const bool marked = !clipMode_ && IsMarkable(name) && HasMarkers(style);
@@ -102,6 +103,7 @@ void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyl
     ++rejections[name + " elements with unreadable lengths"];
     return;
   }
+  if (flattener.ToleranceUsed()) toleranceConsulted_ = true;
   const SubpathList subpaths = flattener.TakeSubpaths();
   edgesDrawn_ += PointsIn(subpaths);
   if (flattener.Exhausted() || edgesDrawn_ > bounds.drawnEdges) {
@@ -164,7 +166,7 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
   stroke.dashArray = DashArray(style);
   stroke.dashOffset = style.dashOffset;
   FixedOutline area;
-  switch (OutlineStroke(subpaths, stroke, placement.toRoot, tolerance_, area)) {
+  switch (OutlineStroke(subpaths, stroke, placement.toRoot, Tolerance(), area)) {
     case StrokeResult::kPainted:
       break;
     case StrokeResult::kDashesDrawnSolid:

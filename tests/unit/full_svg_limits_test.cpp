@@ -99,6 +99,41 @@ TEST(FullSvgLimits, TheToleranceFollowsTheExtentOfADrawingWithoutASize) {
   EXPECT_NEAR(static_cast<double>(edges[1]), static_cast<double>(edges[0]), 2);
 }
 
+// A drawing without a size is surveyed once at the coarsest tolerance; the survey stands for
+// the reading only where nothing drawn depends on the tolerance. Each drawing covers 0 to 1000,
+// so its tolerance is 1: read at 1 it must come out the same, curve by curve.
+TEST(FullSvgLimits, ADrawingWithoutASizeReadsAsAtTheToleranceOfItsExtent) {
+  const std::string page = "<rect width='1000' height='1000' fill='#FFFFFF'/>";
+  const char* drawings[] = {
+      "<circle cx='500' cy='500' r='400'/>",
+      "<rect x='100' y='100' width='800' height='800' rx='300'/>",
+      "<path d='M100,500 C100,0 900,0 900,500 Z'/>",
+      "<path d='M100,500 Q500,0 900,500 Z'/>",
+      "<path d='M100,500 A400,400 0 0 1 900,500 Z'/>",
+      "<polyline points='100,900 500,100 900,900' fill='none' stroke='#FF0000' "
+      "stroke-width='150' stroke-linejoin='round' stroke-linecap='round'/>",
+      "<radialGradient id='g'><stop offset='0' stop-color='#FF0000'/>"
+      "<stop offset='1' stop-color='#0000FF'/></radialGradient>"
+      "<rect width='1000' height='1000' fill='url(#g)'/>",
+      // Straight edges alone, through a clip and a translucent group.
+      "<clipPath id='c'><polygon points='0,0 1000,0 0,1000'/></clipPath>"
+      "<g opacity='0.5' clip-path='url(#c)'><rect width='700' height='700' fill='#00FF00'/>"
+      "<polygon points='200,200 900,300 300,900' fill='#0000FF'/></g>",
+  };
+  for (const char* drawing : drawings) {
+    Reading surveyed, given;
+    Read(page + drawing, surveyed, 0, "");
+    Read(page + drawing, given, 1000 * 0.001, "");
+    EXPECT_TRUE(surveyed.anyShape) << drawing;
+    EXPECT_EQ(surveyed.drawing.shapes.size(), given.drawing.shapes.size()) << drawing;
+    if (surveyed.drawing.shapes.size() != given.drawing.shapes.size()) continue;
+    for (std::size_t i = 0; i < given.drawing.shapes.size(); ++i) {
+      EXPECT_EQ(surveyed.drawing.shapes[i].outline, given.drawing.shapes[i].outline) << drawing;
+      EXPECT_EQ(surveyed.drawing.shapes[i].colour, given.drawing.shapes[i].colour) << drawing;
+    }
+  }
+}
+
 // Curves whose edges at the tolerance would exceed the whole drawing's bound: refused at
 // once, with the tolerance to raise.
 TEST(FullSvgLimits, ADrawingThatFlattensToTooManyEdgesIsRefused) {
