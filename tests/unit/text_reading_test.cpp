@@ -48,6 +48,15 @@ void Convert(const std::string& content, Converted& converted) {
 
 constexpr char kDejaVu[] = "font-family='DejaVu Sans' font-size='20.48'";
 
+// One paragraph flowed into a region in DejaVu Sans at 20.48 px, the size whose metrics the
+// expected numbers below are worked out from.
+void ConvertFlowed(const std::string& region, const std::string& paragraph, Converted& converted,
+                   const std::string& before = "") {
+  Convert(before + "<flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">" + region +
+              "<flowPara>" + paragraph + "</flowPara></flowRoot>",
+          converted);
+}
+
 TEST(TextReading, GlyphsStandOnTheBaselineInTheFontAndSizeTheStyleAsks) {
   struct Case {
     const char* what;
@@ -187,11 +196,8 @@ TEST(TextReading, FlowedLinesAlsoBreakAfterAHyphenOrSlashBetweenLetters) {
   // the line would hold the first I alone.
   for (const char* words : {"I II-II", "I II/II"}) {
     Converted converted;
-    Convert(std::string("<flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
-                        "<flowRegion><rect x='10' y='10' width='33' height='30'/></flowRegion>"
-                        "<flowPara>") +
-                words + "</flowPara></flowRoot>",
-            converted);
+    ConvertFlowed("<flowRegion><rect x='10' y='10' width='33' height='30'/></flowRegion>", words,
+                  converted);
     ASSERT_TRUE(converted.loaded) << words << ": " << converted.drawing.failureReason;
     EXPECT_GT(converted.areaByColour[0x2000000], 3 * kStemArea) << words;
     EXPECT_LT(converted.areaByColour[0x2000000], 5 * kStemArea) << words;
@@ -260,10 +266,8 @@ TEST(TextReading, FlowedTextFillsTheStretchesOfOtherShapesLineByLine) {
   };
   for (const Case& test : cases) {
     Converted converted;
-    Convert("<defs><path id='column' d='" + column +
-                "'/></defs><flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">" +
-                test.region + "<flowPara>II II</flowPara></flowRoot>",
-            converted);
+    ConvertFlowed(test.region, "II II", converted,
+                  "<defs><path id='column' d='" + column + "'/></defs>");
     ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
     EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
     EXPECT_NEAR(converted.minX, 12.01, 1e-4) << test.what;
@@ -360,11 +364,8 @@ TEST(TextReading, AFlowedLineIsAsTallAsTheFallbackFontsItsCharactersTake) {
   for (const auto& [word, baseline] :
        {std::pair{"III", 10 + 25.6 + 18.12}, std::pair{"&#x672C;", 10 + 28.06 + 18.12}}) {
     Converted converted;
-    Convert(std::string("<flowRoot style=\"font-family:'DejaVu Sans';font-size:20.48px\">"
-                        "<flowRegion><rect x='10' y='10' width='40' height='200'/></flowRegion>"
-                        "<flowPara>II ") +
-                word + " II</flowPara></flowRoot>",
-            converted);
+    ConvertFlowed("<flowRegion><rect x='10' y='10' width='40' height='200'/></flowRegion>",
+                  std::string("II ") + word + " II", converted);
     ASSERT_TRUE(converted.loaded) << word << ": " << converted.drawing.failureReason;
     EXPECT_NEAR(converted.maxY, baseline, 1e-2) << word;
   }
