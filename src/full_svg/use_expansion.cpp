@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -151,11 +152,12 @@ struct NodeMeasure {
 }  // namespace
 
 bool IsDrawnOnlyByReference(const std::string& elementName) {
-  static const char* const kNames[] = {
+  // Asked of every element the walk meets: views compare lengths before any character.
+  static constexpr std::string_view kNames[] = {
       "defs",           "symbol",         "clipPath", "mask",   "pattern", "marker", "filter",
       "linearGradient", "radialGradient", "style",    "script", "title",   "desc",   "metadata"};
-  return std::any_of(std::begin(kNames), std::end(kNames),
-                     [&](const char* known) { return elementName == known; });
+  return std::find(std::begin(kNames), std::end(kNames), std::string_view(elementName)) !=
+         std::end(kNames);
 }
 
 UseExpansion MeasureUseExpansion(const TiXmlElement& root, const ElementIndex& index) {
