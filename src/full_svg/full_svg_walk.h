@@ -101,8 +101,8 @@ class FullSvgWalk {
   bool ToleranceConsulted() const { return toleranceConsulted_; }
 
   std::vector<PaintedArea> areas;
-  // Shape elements that drew nothing, by why; and what was drawn only approximately.
   WalkBounds bounds;
+  // Shape elements that drew nothing, by why; and what was drawn only approximately.
   std::map<std::string, int> rejections;
   std::map<std::string, int> approximations;
   // Elements that drew nothing for reasons a drawing may well have (a shape of no area, fill

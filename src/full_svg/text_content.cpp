@@ -196,12 +196,10 @@ void Collector::StartParagraph(bool soft) {
   auto& starts = result_.paragraphs;
   afterSpace_ = true;
   if (!starts.empty() && starts.back() == at && (soft || lastStartSoft_)) {
-    if (!soft) result_.paragraphBlocks.back() = currentSource_;
     lastStartSoft_ = lastStartSoft_ && soft;
     return;
   }
   starts.push_back(at);
-  result_.paragraphBlocks.push_back(currentSource_);
   lastStartSoft_ = soft;
 }
 

@@ -33,10 +33,8 @@ struct CollectedText {
   TextContent content;
   // Elements inside the text that draw nothing, by why.
   std::map<std::string, int> skipped;
-  // Flowed text: where each paragraph (flowPara, a line of wrapped text) begins, and the
-  // source of the block that holds it, whose font sets the least height of its lines.
+  // Flowed text: where each paragraph (flowPara, a line of wrapped text) begins.
   std::vector<std::size_t> paragraphs;
-  std::vector<std::size_t> paragraphBlocks;
 };
 
 // The whole content of `text` (its style already computed), lengths against `viewport`; the

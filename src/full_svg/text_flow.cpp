@@ -141,12 +141,11 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
          shape = shape->NextSiblingElement())
       (exclude ? excluded : shapes).push_back(shape);
   }
+  region.options = ReadLayoutOptions(flowRoot);
   // One rectangle is flowed into exactly; other shapes through the stretches of each line.
   if (shapes.size() == 1 && excluded.empty() && shapes.front()->ValueStr() == "rect" &&
-      ReadFlowRectangle(*shapes.front(), viewport, region)) {
-    region.options = ReadLayoutOptions(flowRoot);
+      ReadFlowRectangle(*shapes.front(), viewport, region))
     return true;
-  }
   for (const TiXmlElement* shape : shapes) {
     SubpathList polygons;
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
@@ -157,7 +156,6 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
       region.area.excluded.insert(region.area.excluded.end(), polygons.begin(), polygons.end());
   }
-  region.options = ReadLayoutOptions(flowRoot);
   return !region.area.shapes.empty();
 }
 

@@ -102,11 +102,9 @@ std::vector<double> Columns(const std::vector<Subpath>& shape,
   for (const std::vector<Subpath>* rings : {&shape, &excluded})
     for (const Subpath& ring : *rings)
       for (const PointD& point : ring.points) columns.push_back(point.x);
+  const std::size_t edges = columns.size();
   std::sort(columns.begin(), columns.end());
   columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-  std::size_t edges = 0;
-  for (const std::vector<Subpath>* rings : {&shape, &excluded})
-    for (const Subpath& ring : *rings) edges += ring.points.size();
   const std::size_t most =
       std::max(kFewestColumns, kMaxColumnSteps / std::max<std::size_t>(edges, 1));
   if (columns.size() > most) {

@@ -151,8 +151,6 @@ std::vector<std::uint8_t> ChunkLayout::ChunkLevels(std::size_t begin, std::size_
 }
 
 std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
-  std::vector<char32_t> codes;
-  for (std::size_t i = begin; i < end; ++i) codes.push_back(content_.characters[i].code);
   const std::vector<std::uint8_t> levels = ChunkLevels(begin, end);
   const std::vector<FontFace*> faces = FacesOf(begin, end, levels);
   std::vector<Run> runs;

@@ -6,16 +6,9 @@
 #include <limits>
 
 #include "full_svg/full_svg_walk.h"
+#include "full_svg/walk_support.h"
 
 namespace korvane {
-
-namespace {
-
-Affine Translation(double x, double y) {
-  return Affine{1, 0, 0, 1, x, y};
-}
-
-}  // namespace
 
 Affine FullSvgWalk::TransformAboutOrigin(const TiXmlElement& element, const ComputedStyle& style,
                                          const Placement& placement) {

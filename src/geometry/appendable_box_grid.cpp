@@ -62,23 +62,6 @@ std::size_t AppendableBoxGrid::Add(const FixedBox& box) {
   return index;
 }
 
-bool AppendableBoxGrid::AnyOverlapping(const FixedBox& query) const {
-  if (query.Empty()) return false;
-  const auto overlaps = [&](std::size_t index) { return Overlap(boxes_[index], query); };
-  const CellRange range = CellsOf(query);
-  if (range.Count() > boxes_.size()) {
-    for (std::size_t index = 0; index < boxes_.size(); ++index)
-      if (overlaps(index)) return true;
-    return false;
-  }
-  for (std::size_t row = range.firstRow; row <= range.lastRow; ++row)
-    for (std::size_t column = range.firstColumn; column <= range.lastColumn; ++column) {
-      const std::vector<std::size_t>& cell = cells_[row * columns_ + column];
-      if (std::any_of(cell.begin(), cell.end(), overlaps)) return true;
-    }
-  return std::any_of(wide_.begin(), wide_.end(), overlaps);
-}
-
 void AppendableBoxGrid::Narrow(std::size_t index, const FixedBox& inside) {
   FixedBox& box = boxes_[index];
   if (inside.minX >= box.minX && inside.maxX <= box.maxX && inside.minY >= box.minY &&

@@ -22,9 +22,6 @@ class AppendableBoxGrid {
   // each once.
   void FindOverlapping(const FixedBox& query, std::vector<std::size_t>& found) const;
 
-  // Whether any added box overlaps the query.
-  bool AnyOverlapping(const FixedBox& query) const;
-
   // Replaces a box by a smaller one, as when what it bounds was cut, so that fewer queries
   // find it: the cells that list the box still hold it. A box not inside the old one is not
   // taken.

@@ -28,14 +28,6 @@ constexpr double kPowersOfTen[kLargestExactPower + 1] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double kLog10Of2 = 0.30102999566398119521;
 
-// floor(log10(magnitude)) or one less: the magnitude lies in [2^(b-1), 2^b), an interval
-// narrower than a factor of ten.
-int GuessDecimalExponent(double magnitude) {
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
-  return static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
-}
-
 double PowerOfTen(int exponent) {
   return kPowersOfTen[exponent];
 }
@@ -236,18 +228,30 @@ std::size_t WidenExponent(char* text, std::size_t length) {
   return length + padding;
 }
 
+// The value's six digits and decimal exponent where one scaling settles them; false for ties,
+// zero, extremes and NaN, which take the library's formatting.
+bool SixDigitsOf(double value, std::int64_t& digits, int& exponent) {
+  const double magnitude = std::fabs(value);
+  return RoundFixedUnits(magnitude, digits, exponent) ||
+         (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent));
+}
+
 }  // namespace
+
+int GuessDecimalExponent(double magnitude) {
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  return static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+}
 
 std::size_t FormatNumber(double value, char* out) {
   // Most coordinates are decided by one scaling in double arithmetic; the rest (ties, zero,
   // extremes, NaN) go to to_chars, which is specified to give exactly what printf's %.6g
   // gives, without printf's locale lookups and parsing. Both dominate on large drawings
   // next to everything else the writer does.
-  const double magnitude = std::fabs(value);
   std::int64_t digits = 0;
   int exponent = 0;
-  if (RoundFixedUnits(magnitude, digits, exponent) ||
-      (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent))) {
+  if (SixDigitsOf(value, digits, exponent)) {
     std::size_t length = 0;
     if (value < 0) out[length++] = '-';
     return length + WriteSixDigits(digits, exponent, out + length);
@@ -260,11 +264,9 @@ std::size_t FormatNumber(double value, char* out) {
 double WrittenValue(double value) {
   // Six digits and a power of ten up to 10^22 are exact doubles, so one multiplication or
   // division rounds once, to the double nearest the written number, as a reader rounds it.
-  const double magnitude = std::fabs(value);
   std::int64_t digits = 0;
   int exponent = 0;
-  if (RoundFixedUnits(magnitude, digits, exponent) ||
-      (std::isfinite(value) && magnitude > 0 && RoundToSixDigits(magnitude, digits, exponent))) {
+  if (SixDigitsOf(value, digits, exponent)) {
     const int shift = exponent - (kSignificantDigits - 1);
     if (shift >= -kLargestExactPower && shift <= kLargestExactPower) {
       const double six = static_cast<double>(digits);

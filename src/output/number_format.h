@@ -12,6 +12,10 @@ constexpr std::size_t kMaxNumberText = 32;
 // LDraw files already use. Returns the number of characters written; no terminator.
 std::size_t FormatNumber(double value, char* out);
 
+// floor(log10(magnitude)) or one less, from the magnitude's binary exponent alone: the
+// magnitude lies in [2^(b-1), 2^b), an interval narrower than a factor of ten.
+int GuessDecimalExponent(double magnitude);
+
 // The value a reader gets back from FormatNumber's text.
 double WrittenValue(double value);
 

@@ -1,7 +1,6 @@
 #include "output/written_mesh.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -21,10 +20,6 @@ constexpr int kSignificantDigits = 6;
 
 }  // namespace
 
-double AsWritten(double value) {
-  return WrittenValue(value);
-}
-
 double TwiceSignedArea(const PointD& a, const PointD& b, const PointD& c) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
@@ -36,7 +31,6 @@ constexpr int kLeastStepPower = -300;
 constexpr int kGreatestStepPower = 300;
 // Farther than this share from a power of ten, log10 cannot round to the next whole number.
 constexpr double kNearPower = 1e-12;
-constexpr double kLog10Of2 = 0.30102999566398119521;
 
 class PowersOfTen {
  public:
@@ -66,9 +60,7 @@ double WrittenStep(double magnitude) {
   // Every triangle asks for a few steps: the decimal exponent comes from the binary one and
   // the powers around the magnitude, and only a magnitude next to a power of ten, where the
   // logarithm rounds, takes the logarithm itself.
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
-  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2));
+  int exponent = GuessDecimalExponent(magnitude);
   const int least = kLeastStepPower + kSignificantDigits, greatest = kGreatestStepPower - 1;
   if (exponent < least || exponent > greatest) return StepByLogarithm(magnitude);
   const PowersOfTen& powers = Powers();
@@ -125,7 +117,7 @@ class RoundedCorners {
       if (entry.used && entry.exact.x == point.x && entry.exact.y == point.y) return entry.rounded;
     Entry& entry = entries_[next_];
     next_ = (next_ + 1) % kEntries;
-    entry = Entry{true, point, PointD{AsWritten(point.x), AsWritten(point.y)}};
+    entry = Entry{true, point, PointD{WrittenValue(point.x), WrittenValue(point.y)}};
     return entry.rounded;
   }
 

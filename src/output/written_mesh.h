@@ -17,9 +17,6 @@ namespace korvane {
 // rounding of coordinates as large as the drawing stays within it.
 constexpr double kEdgeContactShare = 2.5e-6;
 
-// The value a reader of the written number gets back.
-double AsWritten(double value);
-
 // Twice the signed area of the triangle in x and y; positive when it turns clockwise seen from
 // the front (x right, y down the picture).
 double TwiceSignedArea(const PointD& a, const PointD& b, const PointD& c);
