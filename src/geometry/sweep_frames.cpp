@@ -47,6 +47,14 @@ std::size_t EdgeCount(OutlineRefs subjects, OutlineRefs clips) {
   return edges;
 }
 
+// The two events of an edge that lies on a horizontal line; none for any other edge.
+void AddLineEvents(const FixedPoint& from, const FixedPoint& to, std::vector<LineEvent>& events) {
+  if (from.Y != to.Y || from.X == to.X) return;
+  const bool forward = from.X < to.X;
+  events.push_back({from.Y, std::min(from.X, to.X), true, forward});
+  events.push_back({from.Y, std::max(from.X, to.X), false, forward});
+}
+
 // The events of every edge that lies on a horizontal line of the frame.
 void CollectLineEvents(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame,
                        std::vector<LineEvent>& events) {
@@ -54,14 +62,9 @@ void CollectLineEvents(OutlineRefs subjects, OutlineRefs clips, SweepFrame frame
   for (OutlineRefs side : {subjects, clips})
     for (const FixedOutline* outline : side)
       for (const FixedContour& contour : *outline)
-        for (std::size_t k = 0; k < contour.size(); ++k) {
-          const FixedPoint from = InFrame(contour[k], frame);
-          const FixedPoint to = InFrame(contour[(k + 1) % contour.size()], frame);
-          if (from.Y != to.Y || from.X == to.X) continue;
-          const bool forward = from.X < to.X;
-          events.push_back({from.Y, std::min(from.X, to.X), true, forward});
-          events.push_back({from.Y, std::max(from.X, to.X), false, forward});
-        }
+        for (std::size_t k = 0; k < contour.size(); ++k)
+          AddLineEvents(InFrame(contour[k], frame),
+                        InFrame(contour[(k + 1) % contour.size()], frame), events);
 }
 
 // Shears move a point by its other coordinate, which must keep it within the library's range.
@@ -117,15 +120,9 @@ bool PilesUpAlongAnAxis(OutlineRefs subjects, OutlineRefs clips) {
         for (std::size_t k = 0; k < contour.size(); ++k) {
           const FixedPoint& from = contour[k];
           const FixedPoint& to = contour[(k + 1) % contour.size()];
-          if (from.Y == to.Y && from.X != to.X) {
-            const bool forward = from.X < to.X;
-            flat.push_back({from.Y, std::min(from.X, to.X), true, forward});
-            flat.push_back({from.Y, std::max(from.X, to.X), false, forward});
-          } else if (from.X == to.X && from.Y != to.Y) {
-            const bool forward = from.Y < to.Y;
-            upright.push_back({from.X, std::min(from.Y, to.Y), true, forward});
-            upright.push_back({from.X, std::max(from.Y, to.Y), false, forward});
-          }
+          AddLineEvents(from, to, flat);
+          AddLineEvents(InFrame(from, SweepFrame::kSwapped), InFrame(to, SweepFrame::kSwapped),
+                        upright);
         }
   // A pile-up of n each way has 2n edges on its line, so four events an edge it counts.
   const auto piled = [](std::vector<LineEvent>& events) {
