@@ -6,9 +6,10 @@
 //     renderer shows it exactly where it shows the drawing and no seam between two triangles
 //     shows through.
 //
-//   compare <mesh.png> <drawing.png> <minimum> [<difference.png>]
+//   compare [--colour-step N] <mesh.png> <drawing.png> <minimum> [<difference.png>]
 //     the share of the pixels away from colour edges in the drawing's picture whose colour the
-//     mesh's picture has too; exit status 0 when it is at least the minimum.
+//     mesh's picture has too, smooth shading judged by the colour step the mesh was made with
+//     (the converter's default unless given); exit status 0 when it is at least the minimum.
 //
 //   ink <mesh.png> <reference.png> <minimum> [<difference.png>]
 //     the share of the inked pixels (those not in the reference's commonest colour, the page,
@@ -26,6 +27,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "full_svg/gradient_bands.h"
+#include "pictures/picture_agreement.h"
 #include "pictures/png_picture.h"
 #include "preview/ldraw_reading.h"
 #include "preview/preview_picture.h"
@@ -33,11 +36,6 @@
 namespace korvane {
 namespace {
 
-// A pixel counts only when the drawing's picture has its colour in the whole square of this
-// radius around it: curves flattened within the tolerance may move an edge by a pixel.
-constexpr int kEdgeRadius = 2;
-// Colours may differ by this much per channel: renderers round premultiplied colours.
-constexpr int kChannelTolerance = 2;
 constexpr std::array<unsigned char, 4> kMagenta = {0xFF, 0x00, 0xFF, 0xFF};
 constexpr std::size_t kTrianglesPerPath = 50000;
 const char* const kFrameAttributes[] = {"width", "height", "viewBox", "preserveAspectRatio"};
@@ -130,33 +128,17 @@ int DrawMesh(const std::string& ldrawPath, const std::string& drawingPath,
   return out ? 0 : 1;
 }
 
-bool ColoursAgree(std::uint32_t first, std::uint32_t second) {
-  const auto a = Bytes(Normalised(first)), b = Bytes(Normalised(second));
-  for (int channel = 0; channel < 4; ++channel)
-    if (std::abs(int{a[channel]} - int{b[channel]}) > kChannelTolerance) return false;
-  return true;
-}
-
-int Compare(const std::string& meshPath, const std::string& drawingPath, double minimum,
-            const std::string& differencePath) {
+int Compare(const std::string& meshPath, const std::string& drawingPath, int colourStep,
+            double minimum, const std::string& differencePath) {
   Picture mesh, drawing;
   if (!ReadPicturesOfOneSize(meshPath, drawingPath, mesh, drawing)) return 1;
   Picture difference = drawing;
-  long compared = 0, agreeing = 0;
-  for (int y = kEdgeRadius; y < drawing.height - kEdgeRadius; ++y)
-    for (int x = kEdgeRadius; x < drawing.width - kEdgeRadius; ++x) {
-      if (!IsSmoothAround(drawing, x, y, kEdgeRadius, kChannelTolerance)) continue;
-      ++compared;
-      const std::size_t index = static_cast<std::size_t>(y) * drawing.width + x;
-      if (ColoursAgree(mesh.pixels[index], drawing.pixels[index]))
-        ++agreeing;
-      else
-        difference.pixels[index] = Pixel(kMagenta);
-    }
-  const double share = compared == 0 ? 1.0 : static_cast<double>(agreeing) / compared;
+  const Agreement agreement = ScoreAgreement(mesh, drawing, colourStep, &difference);
+  const double share = agreement.Share();
   std::printf("%.2f %% of %ld pixels away from edges agree (at least %.2f %% needed)\n",
-              100 * share, compared, 100 * minimum);
-  if (agreeing < compared && !differencePath.empty() && WritePicture(differencePath, difference))
+              100 * share, agreement.compared, 100 * minimum);
+  if (agreement.agreeing < agreement.compared && !differencePath.empty() &&
+      WritePicture(differencePath, difference))
     std::printf("differing pixels are magenta in %s\n", differencePath.c_str());
   return share >= minimum ? 0 : 1;
 }
@@ -181,14 +163,14 @@ int CompareInk(const std::string& meshPath, const std::string& referencePath, do
   for (int y = 1; y < reference.height - 1; ++y)
     for (int x = 1; x < reference.width - 1; ++x) {
       const std::size_t index = static_cast<std::size_t>(y) * reference.width + x;
-      const bool meshInked = !ColoursAgree(mesh.pixels[index], page);
-      const bool referenceInked = !ColoursAgree(reference.pixels[index], page);
+      const bool meshInked = !ColoursAgree(mesh.pixels[index], page, kFlatTolerance);
+      const bool referenceInked = !ColoursAgree(reference.pixels[index], page, kFlatTolerance);
       if (!meshInked && !referenceInked) continue;
-      if (!IsSmoothAround(reference, x, y, 1, kChannelTolerance) &&
-          !IsSmoothAround(mesh, x, y, 1, kChannelTolerance))
+      if (!IsSmoothAround(reference, x, y, 1, kFlatTolerance) &&
+          !IsSmoothAround(mesh, x, y, 1, kFlatTolerance))
         continue;
       ++inked;
-      if (ColoursAgree(mesh.pixels[index], reference.pixels[index]))
+      if (ColoursAgree(mesh.pixels[index], reference.pixels[index], kFlatTolerance))
         ++agreeing;
       else
         difference.pixels[index] = Pixel(kMagenta);
@@ -206,14 +188,22 @@ int CompareInk(const std::string& meshPath, const std::string& referencePath, do
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "mesh" && argc == 5) return korvane::DrawMesh(argv[2], argv[3], argv[4]);
-  if (command == "compare" && (argc == 5 || argc == 6))
-    return korvane::Compare(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? argv[5] : "");
+  int colourStep = korvane::kDefaultColourStep;
+  if (command == "compare" && argc > 3 && std::string(argv[2]) == "--colour-step") {
+    colourStep = std::atoi(argv[3]);
+    argv += 2;
+    argc -= 2;
+  }
+  if (command == "compare" && colourStep > 0 && (argc == 5 || argc == 6))
+    return korvane::Compare(argv[2], argv[3], colourStep, std::atof(argv[4]),
+                            argc == 6 ? argv[5] : "");
   if (command == "ink" && (argc == 5 || argc == 6))
     return korvane::CompareInk(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? argv[5] : "");
-  std::fprintf(stderr,
-               "Usage: %s mesh <drawing.ldr> <drawing.svg> <mesh.svg>\n"
-               "       %s compare <mesh.png> <drawing.png> <minimum> [<difference.png>]\n"
-               "       %s ink <mesh.png> <reference.png> <minimum> [<difference.png>]\n",
-               argv[0], argv[0], argv[0]);
+  std::fprintf(
+      stderr,
+      "Usage: %s mesh <drawing.ldr> <drawing.svg> <mesh.svg>\n"
+      "       %s compare [--colour-step N] <mesh.png> <drawing.png> <minimum> [<difference.png>]\n"
+      "       %s ink <mesh.png> <reference.png> <minimum> [<difference.png>]\n",
+      argv[0], argv[0], argv[0]);
   return 2;
 }
