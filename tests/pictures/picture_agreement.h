@@ -30,9 +30,11 @@ struct Agreement {
   double Share() const;
 };
 
-// Compares the pixels away from edges in the drawing's picture: flat ones within the flat
-// tolerance, smoothly shaded ones within the shading tolerance of the colour step the mesh
-// was made with. Differing pixels are painted in the difference picture when one is given.
+// Compares the pixels away from edges in the drawing's picture: flat colours within the flat
+// tolerance, smooth shading within the shading tolerance of the colour step the mesh was made
+// with. A pixel is in smooth shading where its neighbourhood is not one colour, or where the
+// picture changes colour within a few dozen pixels along its row or column before any edge.
+// Differing pixels are painted in the difference picture when one is given.
 Agreement ScoreAgreement(const Picture& mesh, const Picture& drawing, int colourStep,
                          Picture* difference = nullptr);
 

@@ -19,6 +19,9 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 8;
 const std::vector<GradientStop> kStops = {{0, Rgb{40, 90, 200}, 1}, {1, Rgb{140, 150, 120}, 1}};
+// One colour over runs of 20 pixels: most neighbourhoods are flat, yet it is shading.
+const std::vector<GradientStop> kGentleStops = {{0, Rgb{40, 90, 200}, 1},
+                                                {1, Rgb{60, 100, 190}, 1}};
 
 using Shade = std::function<Rgb(double t)>;
 
@@ -39,9 +42,10 @@ std::uint8_t Mix(int from, int to, double t) {
 }
 
 // As a renderer draws the gradient: its exact colour at every pixel, rounded.
-Rgb Gradient(double t) {
-  const Rgb &from = kStops.front().colour, &to = kStops.back().colour;
-  return {Mix(from.red, to.red, t), Mix(from.green, to.green, t), Mix(from.blue, to.blue, t)};
+Shade GradientOf(const std::vector<GradientStop>& stops) {
+  return [from = stops.front().colour, to = stops.back().colour](double t) {
+    return Rgb{Mix(from.red, to.red, t), Mix(from.green, to.green, t), Mix(from.blue, to.blue, t)};
+  };
 }
 
 Shade Bands(int colourStep) {
@@ -62,6 +66,7 @@ Shade Offset(const Shade& shade, int by) {
 
 TEST(PictureAgreement, ShadingIsJudgedByTheBandStepAndFlatColoursByRounding) {
   const Shade flat = [](double) { return Rgb{90, 120, 160}; };
+  const Shade gradient = GradientOf(kStops), gentle = GradientOf(kGentleStops);
   struct Case {
     const char* name;
     Shade drawing, mesh;
@@ -69,14 +74,16 @@ TEST(PictureAgreement, ShadingIsJudgedByTheBandStepAndFlatColoursByRounding) {
     bool agrees;
   };
   const Case cases[] = {
-      {"bands at the default step", Gradient, Bands(kDefaultColourStep), kDefaultColourStep, true},
-      {"bands at step 2", Gradient, Bands(2), 2, true},
-      {"the gradient in one colour", Gradient, flat, kDefaultColourStep, false},
-      {"bands four times as coarse as the step", Gradient, Bands(16), kDefaultColourStep, false},
-      {"shading 3 off: half the default step and rounding", Gradient, Offset(Gradient, 3),
+      {"bands at the default step", gradient, Bands(kDefaultColourStep), kDefaultColourStep, true},
+      {"bands at step 2", gradient, Bands(2), 2, true},
+      {"the gradient in one colour", gradient, flat, kDefaultColourStep, false},
+      {"bands four times as coarse as the step", gradient, Bands(16), kDefaultColourStep, false},
+      {"shading 3 off: half the default step and rounding", gradient, Offset(gradient, 3),
        kDefaultColourStep, true},
-      {"shading 3 off at step 2", Gradient, Offset(Gradient, 3), 2, false},
-      {"shading 4 off", Gradient, Offset(Gradient, 4), kDefaultColourStep, false},
+      {"shading 3 off at step 2", gradient, Offset(gradient, 3), 2, false},
+      {"shading 4 off", gradient, Offset(gradient, 4), kDefaultColourStep, false},
+      {"gentle shading 3 off", gentle, Offset(gentle, 3), kDefaultColourStep, true},
+      {"gentle shading 4 off", gentle, Offset(gentle, 4), kDefaultColourStep, false},
       {"a flat colour 2 off", flat, Offset(flat, 2), kDefaultColourStep, true},
       {"a flat colour 3 off, whatever the step", flat, Offset(flat, 3), 16, false},
   };
