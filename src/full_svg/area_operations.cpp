@@ -1,6 +1,9 @@
 #include "full_svg/area_operations.h"
 
+#include <utility>
+
 #include "geometry/clipping.h"
+#include "geometry/convex_area.h"
 
 namespace korvane {
 
@@ -14,6 +17,16 @@ constexpr bool kSweepCheaperAxis = true;
 }  // namespace
 
 bool NormaliseArea(const FixedOutline& contours, FillRule rule, FixedOutline& area) {
+  // Most fills are rects, circles and other convex contours. One such contour winds once
+  // everywhere inside, so both rules fill the same, and the library would only hand it back
+  // turned and started its way.
+  if (contours.size() == 1) {
+    FixedOutline convex;
+    if (ConvexContourArea(contours[0], convex)) {
+      area = std::move(convex);
+      return true;
+    }
+  }
   const ClipperLib::PolyFillType fill =
       rule == FillRule::kEvenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
   return Clip(ClipOperation{ClipperLib::ctUnion, fill, fill, kSweepCheaperAxis}, {&contours}, {},

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+
+#include "geometry/clipping.h"
+#include "support/random_contours.h"
 
 namespace korvane {
 namespace {
@@ -59,6 +63,24 @@ TEST(AreaOperations, RefusedInputIsReportedNotEmpty) {
   area = {Square(0, 0, 1, 1)};
   EXPECT_FALSE(IntersectAreas(area, huge, area));
   EXPECT_TRUE(area.empty());
+}
+
+// Convex contours are filled without the library; under either rule the result must be the
+// library's own, point for point, and everything else must still reach it.
+TEST(AreaOperations, OneContourIsFilledAsTheLibraryFillsIt) {
+  std::mt19937_64 engine(18);
+  for (int k = 0; k < 20000; ++k) {
+    const FixedOutline outline = {test::RandomContour(engine)};
+    for (const auto& [rule, fill] : {std::pair{FillRule::kNonZero, ClipperLib::pftNonZero},
+                                     std::pair{FillRule::kEvenOdd, ClipperLib::pftEvenOdd}}) {
+      FixedOutline area, library;
+      ASSERT_TRUE(NormaliseArea(outline, rule, area));
+      ASSERT_TRUE(
+          Clip(ClipOperation{ClipperLib::ctUnion, fill, fill, true}, {&outline}, {}, library));
+      ASSERT_EQ(area, library) << "case " << k
+                               << (fill == ClipperLib::pftEvenOdd ? " evenodd" : "");
+    }
+  }
 }
 
 }  // namespace
