@@ -345,6 +345,10 @@ constexpr PropertyRow kRows[] = {
      CopyTextField<&TextStyle::shapeInside>},
     {"shape-padding", P::kShapePadding, false, "0", kNone, ReadShapePadding,
      CopyTextField<&TextStyle::shapePadding>},
+    {"shape-subtract", P::kShapeSubtract, false, "none", kNone, ReadShapeSubtract,
+     CopyTextField<&TextStyle::shapeSubtract>},
+    {"shape-margin", P::kShapeMargin, false, "0", kNone, ReadShapeMargin,
+     CopyTextField<&TextStyle::shapeMargin>},
     {"inline-size", P::kInlineSize, false, "auto", kNone, ReadInlineSize,
      CopyTextField<&TextStyle::inlineSize>},
     {"unicode-bidi", P::kUnicodeBidi, false, "normal", kNone, ReadUnicodeBidi,
@@ -501,6 +505,8 @@ bool LastValidValueWins(StyleProperty property) {
     case P::kLineHeight:
     case P::kShapeInside:
     case P::kShapePadding:
+    case P::kShapeSubtract:
+    case P::kShapeMargin:
     case P::kInlineSize:
     case P::kTextOrientation:
     case P::kGlyphOrientationVertical:

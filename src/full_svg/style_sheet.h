@@ -67,6 +67,8 @@ enum class StyleProperty {
   kLineHeight,
   kShapeInside,
   kShapePadding,
+  kShapeSubtract,
+  kShapeMargin,
   kInlineSize,
   kUnicodeBidi,
   kTextOrientation,

@@ -128,6 +128,50 @@ double FirstLength(const char* list, LengthAxis axis, const ViewportSize& viewpo
   return value;
 }
 
+// The shapes shape-subtract names, each grown by its own shape-margin (Inkscape reads the
+// margin on the shape, not on the text), as one area.
+SubpathList ReadSubtractedArea(const TextStyle& style, const StyleResolver& styles,
+                               const ElementIndex& index, const ViewportSize& viewport,
+                               double tolerance) {
+  std::vector<SubpathList> shapes;
+  for (const std::string& id : style.shapeSubtract) {
+    const TiXmlElement* named = index.Find(id);
+    SubpathList polygons;
+    if (named == nullptr || !ReadAreaShape(*named, index, viewport, tolerance, polygons)) continue;
+    const double margin = styles.Compute(*named, ComputedStyle{}, viewport).text.shapeMargin;
+    shapes.push_back(margin > 0 ? OffsetShape(polygons, margin, tolerance) : std::move(polygons));
+  }
+  return shapes.empty() ? SubpathList{} : UniteShapes(shapes);
+}
+
+// The shapes shape-inside names, one after another, each less its shape-padding and less the
+// shapes shape-subtract names; one rectangle with nothing to keep out of is taken exactly.
+// Padding that leaves nothing of a shape leaves no room for a line in it, as in Inkscape.
+bool ReadShapeInside(const TextStyle& style, const StyleResolver& styles, const ElementIndex& index,
+                     const ViewportSize& viewport, double tolerance, FlowRegion& region) {
+  region.area.excluded = ReadSubtractedArea(style, styles, index, viewport, tolerance);
+  const TiXmlElement* shape = index.Find(style.shapeInside.front());
+  if (style.shapeInside.size() == 1 && region.area.excluded.empty() && shape != nullptr &&
+      shape->ValueStr() == "rect" && ReadFlowRectangle(*shape, viewport, region)) {
+    const double padding = std::min(style.shapePadding, std::min(region.width, region.height) / 2);
+    region.x += padding;
+    region.y += padding;
+    region.width -= 2 * padding;
+    region.height -= 2 * padding;
+    return true;
+  }
+  bool read = false;
+  for (const std::string& id : style.shapeInside) {
+    SubpathList polygons;
+    const TiXmlElement* named = index.Find(id);
+    if (named == nullptr || !ReadAreaShape(*named, index, viewport, tolerance, polygons)) continue;
+    read = true;
+    if (style.shapePadding > 0) polygons = OffsetShape(polygons, -style.shapePadding, tolerance);
+    region.area.shapes.push_back(std::move(polygons));
+  }
+  return read;
+}
+
 }  // namespace
 
 bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
@@ -151,39 +195,24 @@ bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
       region.area.shapes.push_back(std::move(polygons));
   }
+  std::vector<SubpathList> kept;
   for (const TiXmlElement* shape : excluded) {
     SubpathList polygons;
     if (ReadAreaShape(*shape, index, viewport, tolerance, polygons))
-      region.area.excluded.insert(region.area.excluded.end(), polygons.begin(), polygons.end());
+      kept.push_back(std::move(polygons));
   }
+  if (!kept.empty()) region.area.excluded = UniteShapes(kept);
   return !region.area.shapes.empty();
 }
 
-bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
+bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style,
+                    const StyleResolver& styles, const ElementIndex& index,
                     const ViewportSize& viewport, double tolerance, FlowRegion& region,
                     bool& unreadShape) {
   unreadShape = false;
   if (style.text.writingMode != WritingMode::kHorizontal) return false;
   if (!style.text.shapeInside.empty()) {
-    const TiXmlElement* shape = index.Find(style.text.shapeInside.front());
-    if (style.text.shapeInside.size() == 1 && shape != nullptr && shape->ValueStr() == "rect" &&
-        ReadFlowRectangle(*shape, viewport, region)) {
-      const double padding =
-          std::min(style.text.shapePadding, std::min(region.width, region.height) / 2);
-      region.x += padding;
-      region.y += padding;
-      region.width -= 2 * padding;
-      region.height -= 2 * padding;
-      return region.width > 0 && region.height > 0;
-    }
-    // Other shapes (shape-padding is not applied to them), one after another.
-    for (const std::string& id : style.text.shapeInside) {
-      SubpathList polygons;
-      const TiXmlElement* named = index.Find(id);
-      if (named != nullptr && ReadAreaShape(*named, index, viewport, tolerance, polygons))
-        region.area.shapes.push_back(std::move(polygons));
-    }
-    if (!region.area.shapes.empty()) return true;
+    if (ReadShapeInside(style.text, styles, index, viewport, tolerance, region)) return true;
     unreadShape = true;
   }
   if (!(style.text.inlineSize > 0)) return false;

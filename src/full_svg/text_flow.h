@@ -35,11 +35,12 @@ struct FlowRegion {
 bool ReadFlowRegion(const TiXmlElement& flowRoot, const ElementIndex& index,
                     const ViewportSize& viewport, double tolerance, FlowRegion& region);
 
-// What SVG 2 text wraps into: the rectangle its shape-inside names (less its shape-padding) or
-// the other shapes it names one after another, else a band inline-size wide at its x and y,
-// placed by its text-anchor. False for text that does not wrap; `unreadShape` says a
-// shape-inside named nothing that could be read.
-bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style, const ElementIndex& index,
+// What SVG 2 text wraps into: the shapes its shape-inside names one after another (each less
+// its shape-padding), less those its shape-subtract names (each grown by its shape-margin),
+// else a band inline-size wide at its x and y, placed by its text-anchor. False for text that
+// does not wrap; `unreadShape` says a shape-inside named nothing that could be read.
+bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style,
+                    const StyleResolver& styles, const ElementIndex& index,
                     const ViewportSize& viewport, double tolerance, FlowRegion& region,
                     bool& unreadShape);
 

@@ -8,11 +8,13 @@
 #include <limits>
 
 #include "full_svg/affine.h"
+#include "full_svg/area_operations.h"
 #include "full_svg/basic_shape_paths.h"
 #include "full_svg/curve_flattening.h"
 #include "full_svg/element_index.h"
 #include "full_svg/transform_list.h"
 #include "full_svg/walk_support.h"
+#include "geometry/clipping.h"
 
 namespace korvane {
 
@@ -116,6 +118,35 @@ std::vector<double> Columns(const std::vector<Subpath>& shape,
   return columns;
 }
 
+// False when a point has no fixed-point form.
+bool ToFixedOutline(const SubpathList& shape, FixedOutline& fixed) {
+  for (const Subpath& ring : shape) {
+    FixedContour& contour = fixed.emplace_back();
+    for (const PointD& point : ring.points) {
+      if (!HasFixedForm(point)) return false;
+      contour.push_back(ToFixed(point));
+    }
+  }
+  return true;
+}
+
+SubpathList FromFixedOutline(const FixedOutline& area) {
+  SubpathList shape;
+  for (const FixedContour& contour : area) {
+    if (contour.size() < 3) continue;
+    Subpath& ring = shape.emplace_back();
+    ring.closed = true;
+    for (const FixedPoint& point : contour) ring.points.push_back(ToPointD(point));
+  }
+  return shape;
+}
+
+// The shape's area by the nonzero rule, its outlines turning one way and its holes the other.
+bool NormalisedArea(const SubpathList& shape, FixedOutline& area) {
+  FixedOutline contours;
+  return ToFixedOutline(shape, contours) && NormaliseArea(contours, FillRule::kNonZero, area);
+}
+
 bool TraceShape(const TiXmlElement& shape, const ElementIndex& index, const ViewportSize& viewport,
                 double tolerance, const Affine& outer, int depth, SubpathList& polygons) {
   Affine transform = outer;
@@ -158,6 +189,30 @@ bool TraceShape(const TiXmlElement& shape, const ElementIndex& index, const View
 bool ReadAreaShape(const TiXmlElement& shape, const ElementIndex& index,
                    const ViewportSize& viewport, double tolerance, SubpathList& polygons) {
   return TraceShape(shape, index, viewport, tolerance, Affine{}, 0, polygons);
+}
+
+SubpathList OffsetShape(const SubpathList& shape, double distance, double tolerance) {
+  FixedOutline area, moved;
+  if (!NormalisedArea(shape, area) ||
+      !OffsetArea(area, distance * kFixedScale, tolerance * kRegionTolerance * kFixedScale, moved))
+    return shape;
+  return FromFixedOutline(moved);
+}
+
+SubpathList UniteShapes(const std::vector<SubpathList>& shapes) {
+  FixedOutline united;
+  // A shape the library cannot take is kept out of as it is.
+  SubpathList unmoved;
+  for (const SubpathList& shape : shapes) {
+    FixedOutline area, both;
+    if (NormalisedArea(shape, area) && UniteAreas(united, area, both))
+      united = std::move(both);
+    else
+      unmoved.insert(unmoved.end(), shape.begin(), shape.end());
+  }
+  SubpathList result = FromFixedOutline(united);
+  result.insert(result.end(), unmoved.begin(), unmoved.end());
+  return result;
 }
 
 std::vector<Stretch> BandStretches(const SubpathList& shape, const SubpathList& excluded,

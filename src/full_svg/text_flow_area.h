@@ -33,6 +33,16 @@ constexpr double kCoveredLineShare = 0.9;
 bool ReadAreaShape(const TiXmlElement& shape, const ElementIndex& index,
                    const ViewportSize& viewport, double tolerance, SubpathList& polygons);
 
+// The shape's area (nonzero) grown outwards by `distance`, or shrunk where it is negative,
+// every point of its edge moved that far, corners rounded within `tolerance`: the edge a
+// shape's margin or padding keeps lines behind. The shape as it is when it cannot be moved
+// (a coordinate beyond the fixed-point range).
+SubpathList OffsetShape(const SubpathList& shape, double distance, double tolerance);
+
+// The area of all the shapes together, each filled by the nonzero rule on its own: two shapes
+// whose outlines run opposite ways must not cancel where they overlap.
+SubpathList UniteShapes(const std::vector<SubpathList>& shapes);
+
 // The stretches of the band from top to bottom, left to right, along which at least nine
 // tenths of its height lies inside the shape (nonzero) and outside the excluded shapes;
 // `touched` says whether any of the band does.

@@ -139,13 +139,28 @@ bool ReadShapeInside(std::string_view value, const PropertyContext&, ComputedSty
   return ParseShapeInside(value, style.text.shapeInside);
 }
 
+bool ReadShapeSubtract(std::string_view value, const PropertyContext&, ComputedStyle& style) {
+  return ParseShapeInside(value, style.text.shapeSubtract);
+}
+
+namespace {
+
+bool ReadShapeDistance(std::string_view value, const PropertyContext& context, double& distance) {
+  double read = 0;
+  if (!ParseLength(value, context.percentageBase, context.fontSize, read) || read < 0) return false;
+  distance = read;
+  return true;
+}
+
+}  // namespace
+
 bool ReadShapePadding(std::string_view value, const PropertyContext& context,
                       ComputedStyle& style) {
-  double padding = 0;
-  if (!ParseLength(value, context.percentageBase, context.fontSize, padding) || padding < 0)
-    return false;
-  style.text.shapePadding = padding;
-  return true;
+  return ReadShapeDistance(value, context, style.text.shapePadding);
+}
+
+bool ReadShapeMargin(std::string_view value, const PropertyContext& context, ComputedStyle& style) {
+  return ReadShapeDistance(value, context, style.text.shapeMargin);
 }
 
 // auto (no wrapping) is kept as zero.

@@ -49,6 +49,9 @@ bool ReadLineHeight(std::string_view value, const PropertyContext& context, Comp
 void CopyLineHeight(const ComputedStyle& from, ComputedStyle& to);
 bool ReadShapeInside(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 bool ReadShapePadding(std::string_view value, const PropertyContext& context, ComputedStyle& style);
+bool ReadShapeSubtract(std::string_view value, const PropertyContext& context,
+                       ComputedStyle& style);
+bool ReadShapeMargin(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 bool ReadInlineSize(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 bool ReadUnicodeBidi(std::string_view value, const PropertyContext& context, ComputedStyle& style);
 

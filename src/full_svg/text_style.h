@@ -48,9 +48,13 @@ struct TextStyle {
   double baselineShift = 0;  // user units, upwards, added to the parent's
   Decoration decoration;
   // SVG 2 flowed text as Inkscape 1.x writes it: the ids of the shapes the lines fill (empty
-  // for auto), the padding inside them, and the width lines wrap at (0 for auto).
+  // for auto), the padding inside them, the ids of the shapes they keep out of (empty for
+  // none), the margin a shape keeps lines away from it by when it is one of those, and the
+  // width lines wrap at (0 for auto).
   std::vector<std::string> shapeInside;
   double shapePadding = 0;
+  std::vector<std::string> shapeSubtract;
+  double shapeMargin = 0;
   double inlineSize = 0;
   UnicodeBidi unicodeBidi = UnicodeBidi::kNormal;  // not inherited
   // Whether the element or an ancestor declared a family or a size: flowed text left without

@@ -119,8 +119,8 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
   const double tolerance = ElementTolerance(placement.toRoot);
   FlowRegion region;
   bool unreadShape = false;
-  const bool wraps =
-      ReadWrapRegion(element, style, index_, placement.viewport, tolerance, region, unreadShape);
+  const bool wraps = ReadWrapRegion(element, style, styles_, index_, placement.viewport, tolerance,
+                                    region, unreadShape);
   if (unreadShape && !clipMode_)
     ++approximations["text whose shape-inside names no shape, drawn from its positions"];
   CollectedText text =

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "geometry/opposed_edges.h"
 #include "geometry/sweep_axes.h"
@@ -145,6 +146,21 @@ bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clip
   if (PilesUpAlongAnAxis(subjects, clips))
     return ClipMerged(operation, preferred, subjects, clips, result);
   return RunInFrame(operation, preferred, subjects, clips, result);
+}
+
+bool OffsetArea(const FixedOutline& area, double delta, double arcTolerance, FixedOutline& result) {
+  const ClippingScope scope;
+  ClipperLib::ClipperOffset offset(2.0, arcTolerance);
+  FixedOutline grown;
+  try {
+    offset.AddPaths(area, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.Execute(grown, delta);
+  } catch (const ClipperLib::clipperException&) {
+    result.clear();
+    return false;
+  }
+  result = std::move(grown);
+  return true;
 }
 
 void HandleOutOfMemoryInClipping(void (*exitOutOfMemory)()) {

@@ -43,6 +43,12 @@ struct ClipOperation {
 [[nodiscard]] bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
                         FixedOutline& result);
 
+// Sets result to the area grown by delta fixed-point units (shrunk where delta is negative),
+// its corners rounded to within arcTolerance units; the area must be normalised. False, with
+// the result empty, when the library refuses a polygon.
+[[nodiscard]] bool OffsetArea(const FixedOutline& area, double delta, double arcTolerance,
+                              FixedOutline& result);
+
 // Installs the process's new-handler: an allocation that fails inside Clip, on any thread,
 // calls `exitOutOfMemory`, which must end the process without allocating; anywhere else it
 // throws std::bad_alloc as usual. Call once, before any thread starts.

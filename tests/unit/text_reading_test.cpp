@@ -425,6 +425,60 @@ TEST(TextReading, SvgTwoTextWrapsIntoItsShapeOrAtItsInlineSize) {
   }
 }
 
+// Lines keep out of the shapes shape-subtract names (each grown by the shape-margin it carries
+// itself: Inkscape does not read one on the text) and inside a shape's padding whatever the
+// shape, as in Inkscape's text-to-path copies. "II II" (30.67 wide, its stems 2.01 and 8.05
+// into a word) in a region 60 wide from x 100: a stretch 30 wide takes one word.
+TEST(TextReading, WrappedLinesKeepOutOfSubtractedShapesAndInsideThePadding) {
+  const std::string font = "font-family:'DejaVu Sans';font-size:20.48px;";
+  const std::string region =
+      "<rect id='r' x='100' y='10' width='60' height='80'/>"
+      "<rect id='corner' x='100' y='0' width='30' height='30'/>"
+      "<path id='turned' d='M100 0v30h30v-30z'/>"
+      "<rect id='side' x='100' y='0' width='20' height='100' style='shape-margin:10'/>"
+      "<rect id='bare' x='100' y='0' width='20' height='100'/>"
+      "<path id='p' d='M100 10h60v80h-60z'/><path id='small' d='M100 10h20v20h-20z'/>";
+  struct Case {
+    const char* what;
+    const char* style;
+    double minX, maxX, maxY;
+  };
+  constexpr double kFirst = 10 + 18.12, kSecond = kFirst + 25.6;
+  const Case cases[] = {
+      // The corner's bottom leaves 5.6 of the first line beside it: the line starts past it.
+      {"a subtracted corner", "shape-inside:url(#r);shape-subtract:url(#corner)", 102.01,
+       130 + 10.07, kSecond},
+      // Outlines running opposite ways over one area keep lines out of it all the same.
+      {"two shapes over one area", "shape-inside:url(#r);shape-subtract:url(#corner) url(#turned)",
+       102.01, 130 + 10.07, kSecond},
+      {"the subtracted shape's own margin", "shape-inside:url(#r);shape-subtract:url(#side)",
+       132.01, 130 + 10.07, kSecond},
+      {"a margin on the text", "shape-inside:url(#r);shape-subtract:url(#bare);shape-margin:10",
+       122.01, 120 + 28.66, kFirst},
+      {"padding inside a path", "shape-inside:url(#p);shape-padding:5", 107.01, 105 + 28.66,
+       kFirst + 5},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert("<defs>" + region + "</defs><text style=\"" + font + test.style + "\">II II</text>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-3) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-3) << test.what;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-3) << test.what;
+    EXPECT_TRUE(converted.drawing.approximations.empty()) << test.what;
+  }
+  // Padding that leaves nothing of the shape leaves no room for a line: nothing is drawn.
+  for (const char* shape : {"r", "small"}) {
+    Converted converted;
+    Convert("<defs>" + region + "</defs><text x='0' y='50' style=\"" + font + "shape-inside:url(#" +
+                shape + ");shape-padding:40\">II II</text>",
+            converted);
+    EXPECT_FALSE(converted.loaded) << shape;
+  }
+}
+
 // A character reference names its character also in a file whose declaration names no
 // encoding (it was cut to one byte, and the em dash lost): "I&#x2014;I" is as wide as "I—I".
 TEST(TextReading, ACharacterReferenceIsTheCharacterItNames) {
