@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake pkg-config libtinyxml-dev libpolyclipping-dev 
             libgtest-dev libbenchmark-dev clang libclang-rt-14-dev librsvg2-bin time \
             libpng-dev leocad xvfb python3 valgrind libsvgpp-dev libboost-dev liblcms2-dev zlib1g-dev \
             chromium libjs-three libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev \
-            fonts-dejavu-core fonts-noto-core fonts-ipafont-gothic fonts-wqy-microhei \
+            libpango1.0-dev fonts-dejavu-core fonts-noto-core fonts-ipafont-gothic fonts-wqy-microhei \
             tango-icon-theme
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

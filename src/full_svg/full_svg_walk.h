@@ -16,6 +16,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/gradient_bands.h"
 #include "full_svg/gradient_field.h"
+#include "full_svg/line_breaking.h"
 #include "full_svg/marker_vertices.h"
 #include "full_svg/pattern_tile.h"
 #include "full_svg/referenced_content.h"
@@ -28,6 +29,7 @@ class TiXmlElement;
 namespace korvane {
 
 struct CollectedText;
+struct FlowRegion;
 
 // A painted area in painter's order, not yet in the drawing: clips and masks on groups cut the
 // areas their content made, so shapes stay here until the walk is done.
@@ -148,6 +150,7 @@ class FullSvgWalk {
   void DrawFlowedText(const TiXmlElement& element, const ComputedStyle& style,
                       const Placement& placement);
   bool BeginText(const TiXmlElement& element, const Placement& placement);
+  void FlowText(const FlowRegion& region, CollectedText& text);
   void PaintText(const TiXmlElement& element, const CollectedText& text,
                  const Placement& placement);
   void CountFontRules();
@@ -284,6 +287,7 @@ class FullSvgWalk {
   std::unordered_map<const TiXmlElement*, PatternAttributes> patterns_;
   double markerElementsDrawn_ = 0;
   FontLibrary fonts_;
+  LineBreaking lineBreaking_;
   bool fontRulesCounted_ = false;
   ReferencedContentCache contentCache_;
 };

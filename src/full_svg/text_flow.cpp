@@ -3,12 +3,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "full_svg/element_index.h"
-#include "full_svg/ideographic_breaks.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/text_flow_area.h"
 #include "full_svg/text_layout.h"
@@ -296,21 +294,6 @@ class LineFinder {
   std::size_t shape_ = 0;
 };
 
-bool IsLetterLike(char32_t code) {
-  return code > U' ' && !(code < 0x80 && (std::ispunct(static_cast<int>(code)) != 0 ||
-                                          std::isdigit(static_cast<int>(code)) != 0));
-}
-
-// Besides at spaces, a line may end after a hyphen or slash between letters ("drag-and-drop",
-// "and/or"), as the renderer's line breaking (Unicode's) lets it; not inside numbers ("1/2")
-// or after other signs ("Ctrl+B").
-bool BreaksAfter(const std::vector<TextCharacter>& characters, std::size_t at, std::size_t end) {
-  const char32_t code = characters[at].code;
-  if (code != U'-' && code != U'/' && code != 0x2010) return false;
-  return at > 0 && at + 1 < end && IsLetterLike(characters[at - 1].code) &&
-         IsLetterLike(characters[at + 1].code);
-}
-
 // The width of characters [line, lineEnd) of a paragraph set on one line.
 double NaturalWidth(const Extents& extents, std::size_t begin, std::size_t line,
                     std::size_t lineEnd) {
@@ -329,35 +312,35 @@ bool Justifies(const FlowRegion& region, const TextSource& source) {
   return align == TextAlign::kJustify || (align == TextAlign::kUnset && region.options.justify);
 }
 
-// Whether the line may end just before character `at`, with no space there: inside East Asian
-// text.
-bool BreaksBefore(const std::vector<TextCharacter>& characters, std::size_t at) {
-  return at > 0 && BreaksBetweenIdeographic(characters[at - 1].code, characters[at].code);
-}
-
-// The end of the longest run of whole words from `line` that fits the width; `whole` is false
-// when not even the first word fits (the run then ends where it stops fitting).
+// The end of the longest run of whole words from `line` that fits the width, the line ending
+// where a line may break (a space it breaks after is left out of the line: the run ends at
+// that space); `whole` is false when not even the first word fits (the run then ends where it
+// stops fitting).
 std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents& extents,
-                     std::size_t begin, std::size_t line, std::size_t end, double width,
-                     bool& whole) {
+                     const std::vector<bool>& breaks, std::size_t begin, std::size_t line,
+                     std::size_t end, double width, bool& whole) {
   const double left = extents.starts[line - begin];
+  const auto mayStart = [&](std::size_t at) { return at == end || breaks[at - begin]; };
+  const auto endBefore = [&](std::size_t at) {
+    return at > line + 1 && characters[at - 1].code == U' ' ? at - 1 : at;
+  };
   std::size_t next = line + 1, lastBreak = 0;
   while (next < end && extents.ends[next - begin] - left <= width + 1e-9) {
-    if (characters[next].code == U' ') lastBreak = next;
-    if (BreaksBefore(characters, next)) lastBreak = next;
-    if (BreaksAfter(characters, next, end)) lastBreak = next + 1;
+    if (mayStart(next)) lastBreak = next;
     ++next;
   }
-  const bool breaksHere = next < end && BreaksBefore(characters, next);
-  whole = next == end || characters[next].code == U' ' || breaksHere || lastBreak > line;
-  if (next < end && !breaksHere && lastBreak > line && characters[next].code != U' ')
-    return lastBreak;
+  whole = true;
+  // A space that does not fit hangs past the line's end rather than pushing its word down.
+  if (mayStart(next) || characters[next].code == U' ') return endBefore(next);
+  if (lastBreak > line) return endBefore(lastBreak);
+  whole = false;
   return next;
 }
 
 }  // namespace
 
-void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text) {
+void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& breaking,
+                    CollectedText& text) {
   auto& characters = text.content.characters;
   if (text.sources.empty()) return;
   LineFinder finder(region);
@@ -384,6 +367,9 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
       continue;
     }
     const Extents extents = full ? Extents{} : MeasureParagraph(text, begin, end, fonts);
+    std::vector<char32_t> codes;
+    for (std::size_t i = begin; i < end && !full; ++i) codes.push_back(characters[i].code);
+    const std::vector<bool> breaks = breaking.Opportunities(codes);
     std::size_t line = begin;
     int emptyLines = 0;
     while (line < end && !full) {
@@ -405,7 +391,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText&
           if (lineEnd == begin) left = std::min(right, left + region.options.paragraphIndent);
           bool whole = false;
           std::size_t runEnd =
-              FitWords(characters, extents, begin, lineEnd, end, right - left, whole);
+              FitWords(characters, extents, breaks, begin, lineEnd, end, right - left, whole);
           if (!whole && !(finder.Unbounded() && runs.empty() && s + 1 == stretches.size()))
             continue;
           Run run{lineEnd, runEnd, left, right, std::nullopt};

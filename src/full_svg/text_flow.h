@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "full_svg/line_breaking.h"
 #include "full_svg/style.h"
 #include "full_svg/text_content.h"
 #include "full_svg/text_flow_area.h"
@@ -44,11 +45,11 @@ bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style,
                     const ViewportSize& viewport, double tolerance, FlowRegion& region,
                     bool& unreadShape);
 
-// Gives the first character of every line its position: lines broken at spaces (inside a
-// word only where the word alone is wider than the region), anchored as text-anchor asks or
-// justified (the spaces of all but a paragraph's last line widened to fill the line);
-// the space a line breaks at and the lines past the region's bottom take no room and draw
-// nothing.
-void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, CollectedText& text);
+// Gives the first character of every line its position: lines broken where `breaking` lets
+// them (inside a word only where the word alone is wider than the region), anchored as text-anchor
+// asks or justified (the spaces of all but a paragraph's last line widened to fill the line); the
+// space a line breaks at and the lines past the region's bottom take no room and draw nothing.
+void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& breaking,
+                    CollectedText& text);
 
 }  // namespace korvane

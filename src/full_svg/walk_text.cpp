@@ -113,6 +113,16 @@ bool FullSvgWalk::BeginText(const TiXmlElement& element, const Placement& placem
   return true;
 }
 
+void FullSvgWalk::FlowText(const FlowRegion& region, CollectedText& text) {
+  const std::size_t builtIn = lineBreaking_.BuiltInParagraphs();
+  FlowIntoRegion(region, fonts_, lineBreaking_, text);
+  const std::size_t unbroken = lineBreaking_.BuiltInParagraphs() - builtIn;
+  // Said, not hidden: the lines may then break where the renderer would not break them.
+  if (unbroken > 0 && !clipMode_)
+    approximations["paragraphs broken by the built-in rules, Pango not loaded (" +
+                   lineBreaking_.LoadFailure() + ")"] += static_cast<int>(unbroken);
+}
+
 void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& style,
                            const Placement& placement) {
   if (!BeginText(element, placement)) return;
@@ -128,7 +138,7 @@ void FullSvgWalk::DrawText(const TiXmlElement& element, const ComputedStyle& sty
             : CollectTextContent(element, style, styles_, index_, placement.viewport, tolerance);
   if (!clipMode_)
     for (const auto& [why, count] : text.skipped) rejections[why] += count;
-  if (wraps) FlowIntoRegion(region, fonts_, text);
+  if (wraps) FlowText(region, text);
   PaintText(element, text, placement);
 }
 
@@ -147,7 +157,7 @@ void FullSvgWalk::DrawFlowedText(const TiXmlElement& element, const ComputedStyl
   if (!flowed.text.familyGiven) flowed.text.font.families = {kFlowedTextFamily};
   if (!flowed.text.sizeGiven) flowed.fontSize = kFlowedTextFontSize;
   CollectedText text = CollectFlowedContent(element, flowed, styles_, index_, placement.viewport);
-  FlowIntoRegion(region, fonts_, text);
+  FlowText(region, text);
   PaintText(element, text, placement);
 }
 

@@ -204,6 +204,30 @@ TEST(TextReading, FlowedLinesAlsoBreakAfterAHyphenOrSlashBetweenLetters) {
   }
 }
 
+// Lines break where Pango's line breaking lets them, as Inkscape breaks them: on either side
+// of an em dash (one em wide), after a soft hyphen (drawn as nothing) and between ")(", each
+// line where Inkscape's text-to-path copy has it.
+TEST(TextReading, FlowedLinesBreakWherePangoLetsThem) {
+  struct Case {
+    const char* words;
+    int width;
+    double minX, maxX, maxY;
+  };
+  for (const Case& test : {Case{"II&#x2014;II", 25, 11.0, 29.48, 10 + 2 * 25.6 + 18.12},
+                           Case{"II&#xAD;II", 20, 12.01, 20.07, 10 + 25.6 + 18.12},
+                           Case{"II)(II", 40, 11.76, 28.31, 56.42}}) {
+    Converted converted;
+    ConvertFlowed("<flowRegion><rect x='10' y='10' width='" + std::to_string(test.width) +
+                      "' height='200'/></flowRegion>",
+                  test.words, converted);
+    ASSERT_TRUE(converted.loaded) << test.words << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-2) << test.words;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-2) << test.words;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-2) << test.words;
+    EXPECT_TRUE(converted.drawing.approximations.empty()) << test.words;
+  }
+}
+
 TEST(TextReading, JustifiedFlowedLinesFillTheRegionThroughTheirSpaces) {
   // "II I III I II" is 80.40 wide (I advances 6.04, its stem from 2.01 to 4.03): in a region
   // 100 wide a justified first line ends at the region's right edge less the I's right
