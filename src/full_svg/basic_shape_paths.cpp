@@ -108,14 +108,14 @@ ShapeGeometry TracePointList(const TiXmlElement& element, bool closed, PathEvent
 
 }  // namespace
 
-bool IsBasicShape(const std::string& name) {
+bool IsBasicShape(std::string_view name) {
   return name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
          name == "polyline" || name == "polygon";
 }
 
 ShapeGeometry TraceBasicShape(const TiXmlElement& element, const ViewportSize& viewport,
                               PathEvents& events) {
-  const std::string& name = element.ValueStr();
+  const std::string_view name = element.ValueStr();
   if (name == "rect") return TraceRect(element, viewport, events);
   if (name == "circle") return TraceCircleOrEllipse(element, true, viewport, events);
   if (name == "ellipse") return TraceCircleOrEllipse(element, false, viewport, events);

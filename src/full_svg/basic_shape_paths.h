@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "full_svg/style.h"
 #include "full_svg/svg_values.h"
@@ -18,7 +19,7 @@ enum class ShapeGeometry {
 };
 
 // True for the element names this file turns into segments.
-bool IsBasicShape(const std::string& name);
+bool IsBasicShape(std::string_view name);
 
 // Sends the shape's outline to the events, in the element's user units. Lengths in percent
 // refer to the viewport.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "app/large_stack.h"
 #include "full_svg/area_operations.h"
@@ -177,7 +178,8 @@ void FullSvgWalk::DrawElement(const TiXmlElement& element, const ComputedStyle& 
 
 void FullSvgWalk::DrawContent(const TiXmlElement& element, const ComputedStyle& style,
                               const Placement& placement) {
-  const std::string& name = element.ValueStr();
+  // Compared as a view, length first: asked of every element, up to a dozen names each.
+  const std::string_view name = element.ValueStr();
   // A clip is made of shapes, text and uses of them alone: renderers clip to nothing for a
   // group, a switch or a nested viewport inside a clipPath.
   if (clipMode_ && !IsClipShape(name) && name != "use") return;

@@ -35,7 +35,7 @@ Affine Scale(double factor) {
 
 }  // namespace
 
-bool IsMarkable(const std::string& name) {
+bool IsMarkable(std::string_view name) {
   return name == "path" || name == "line" || name == "polyline" || name == "polygon";
 }
 

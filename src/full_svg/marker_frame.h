@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "full_svg/affine.h"
 #include "full_svg/marker_vertices.h"
@@ -15,7 +16,7 @@ class TiXmlElement;
 namespace korvane {
 
 // path, line, polyline and polygon: the elements markers are drawn on.
-bool IsMarkable(const std::string& name);
+bool IsMarkable(std::string_view name);
 
 enum class MarkerOrientation { kFixedAngle, kAuto, kAutoStartReverse };
 

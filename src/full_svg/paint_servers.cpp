@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "full_svg/colour_syntax.h"
@@ -50,11 +51,12 @@ const TiXmlElement* FollowReferences(const TiXmlElement& start, const ElementInd
 }  // namespace
 
 bool IsGradientElement(const TiXmlElement& element) {
-  return element.ValueStr() == "linearGradient" || element.ValueStr() == "radialGradient";
+  const std::string_view name = element.ValueStr();
+  return name == "linearGradient" || name == "radialGradient";
 }
 
 bool IsPatternElement(const TiXmlElement& element) {
-  return element.ValueStr() == "pattern";
+  return std::string_view(element.ValueStr()) == "pattern";
 }
 
 const TiXmlElement* StyleResolver::Sheets::StopOwner(const TiXmlElement& gradient) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "full_svg/colour_syntax.h"
 #include "full_svg/element_index.h"
@@ -60,7 +61,7 @@ bool IsReadFirst(StyleProperty property) {
 
 // The user agent's sheet: these elements establish a viewport that cuts its content.
 bool ClipsOverflowInitially(const TiXmlElement& element) {
-  const std::string& name = element.ValueStr();
+  const std::string_view name = element.ValueStr();
   return name == "svg" || name == "symbol" || name == "marker" || name == "pattern";
 }
 
@@ -128,7 +129,6 @@ ComputedStyle StyleResolver::Sheets::Compute(const TiXmlElement& element,
                                              const ComputedStyle& parent,
                                              const ViewportSize& viewport) const {
   ComputedStyle style = parent;
-  const ComputedStyle initial;
   for (const PropertyRow& row : PropertyRows())
     if (!row.inherited) row.copy(initial, style);
   style.overflowClips = ClipsOverflowInitially(element);

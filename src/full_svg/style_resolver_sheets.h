@@ -50,6 +50,8 @@ struct StyleResolver::Sheets final : PaintResolver {
 
   StyleCascade cascade;
   const ElementIndex& index;
+  // What the properties that are not inherited start from at every element, made once.
+  const ComputedStyle initial;
   PaintMemo paintServers;                      // every gradient and pattern of the document
   std::deque<GradientServer> gradientServers;  // a deque: the paints point into it
 };

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -11,7 +12,7 @@ namespace korvane {
 
 namespace {
 
-constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 
 // The namespaces in scope: for each prefix ("" the default) the declarations of the elements
 // being visited, innermost last, so a lookup costs the same at any depth.
@@ -22,11 +23,13 @@ class NamespaceScope {
     std::vector<std::string> declared;
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
          attribute = attribute->Next()) {
-      const std::string& name = attribute->NameTStr();
+      const std::string_view name = attribute->NameTStr();
+      // Asked of every attribute of every element: most are told apart by their first letter.
+      if (name.empty() || name[0] != 'x') continue;
       std::string prefix;
       if (name == "xmlns")
         prefix = "";
-      else if (name.compare(0, 6, "xmlns:") == 0)
+      else if (name.substr(0, 6) == "xmlns:")
         prefix = name.substr(6);
       else
         continue;
@@ -47,15 +50,20 @@ class NamespaceScope {
     return &found->second.back();
   }
 
+  // Asked at every element without a prefix, so kept at hand rather than looked up.
+  const std::string* FindDefault() const { return defaults_.empty() ? nullptr : &defaults_.back(); }
+
  private:
   std::unordered_map<std::string, std::vector<std::string>> bindings_;
+  // The map's nodes stay where they are as others are added.
+  const std::vector<std::string>& defaults_ = bindings_[""];
 };
 
 void Rename(TiXmlElement& element, const NamespaceScope& scope) {
   const std::string& name = element.ValueStr();
   const std::size_t colon = name.find(':');
   if (colon == std::string::npos) {
-    const std::string* space = scope.Find("");
+    const std::string* space = scope.FindDefault();
     // xmlns="" takes an element out of every namespace.
     if (space != nullptr && *space != kSvgNamespace) element.SetValue("{" + *space + "}" + name);
     return;

@@ -15,7 +15,7 @@ double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
   return length;
 }
 
-bool IsClipShape(const std::string& name) {
+bool IsClipShape(std::string_view name) {
   return name == "path" || name == "text" || IsBasicShape(name);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "drawing/point_types.h"
 #include "full_svg/affine.h"
@@ -18,7 +19,7 @@ constexpr const char* kUnreadableTransformPhrase =
     "transform lists that could not be read left out";
 
 // What a clipPath draws into its clip, itself or through a use: shapes and text.
-bool IsClipShape(const std::string& name);
+bool IsClipShape(std::string_view name);
 
 // The length the attribute gives, or fallback where it is missing or unreadable.
 double LengthOr(const TiXmlElement& element, const char* name, LengthAxis axis,
