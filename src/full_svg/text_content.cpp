@@ -10,6 +10,7 @@
 #include "full_svg/curve_flattening.h"
 #include "full_svg/element_index.h"
 #include "full_svg/svg_values.h"
+#include "full_svg/text_justification.h"
 #include "full_svg/transform_list.h"
 
 namespace korvane {
@@ -150,6 +151,10 @@ class Collector {
         wrapped_(kind == ContentKind::kWrapped) {}
 
   CollectedText Collect(const TiXmlElement& text, const ComputedStyle& style);
+  // Inkscape's paragraph indent: it moves the first character of every run of a flowPara's or
+  // flowDiv's own text (not a flowSpan's) this far along the line, the paragraph's first and
+  // each that follows a span alike.
+  void IndentParagraphText(double indent) { indent_ = indent; }
 
  private:
   void AddSource(const TiXmlElement& element, const ComputedStyle& style, double parentShift,
@@ -171,6 +176,7 @@ class Collector {
   bool afterSpace_ = true;
   bool lastStartSoft_ = false;
   int depth_ = 0;
+  double indent_ = 0;
 };
 
 bool PreservesSpace(const TiXmlElement& element, const ComputedStyle& style, bool inherited) {
@@ -263,7 +269,12 @@ void Collector::AddSource(const TiXmlElement& element, const ComputedStyle& styl
          child = child->NextSibling()) {
       if (const TiXmlText* part = child->ToText()) {
         currentSource_ = index;
+        const std::size_t first = result_.content.characters.size();
         AddCharacters(part->ValueStr(), preserve);
+        auto& characters = result_.content.characters;
+        if (indent_ != 0 && characters.size() > first &&
+            (element.ValueStr() == "flowPara" || element.ValueStr() == "flowDiv"))
+          characters[first].dx = characters[first].dx.value_or(0) + indent_;
         continue;
       }
       const TiXmlElement* inner = child->ToElement();
@@ -419,7 +430,9 @@ CollectedText CollectWrappedContent(const TiXmlElement& text, const ComputedStyl
 CollectedText CollectFlowedContent(const TiXmlElement& flowRoot, const ComputedStyle& style,
                                    const StyleResolver& styles, const ElementIndex& index,
                                    const ViewportSize& viewport) {
-  return Collector(styles, index, viewport, 0, ContentKind::kFlowRoot).Collect(flowRoot, style);
+  Collector collector(styles, index, viewport, 0, ContentKind::kFlowRoot);
+  collector.IndentParagraphText(ReadLayoutOptions(flowRoot).paragraphIndent);
+  return collector.Collect(flowRoot, style);
 }
 
 }  // namespace korvane

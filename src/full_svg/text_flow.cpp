@@ -26,6 +26,7 @@ constexpr int kMaxEmptyLines = 100000;
 // Where each character of a paragraph laid out on one line starts and ends.
 struct Extents {
   std::vector<double> starts, ends;
+  bool reversed = false;  // set right to left: the extents are laid end to end in reading order
 };
 
 Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size_t end,
@@ -61,13 +62,14 @@ Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size
   // Right-to-left characters are set leftwards, so where a line's characters stand says
   // nothing of how wide the first of them are: their extents are laid end to end in reading
   // order instead, each as wide as it is drawn.
-  bool reversed = false;
+  bool& reversed = extents.reversed;
   for (std::size_t i = 1; i < extents.starts.size() && !reversed; ++i)
     reversed = extents.starts[i] < extents.starts[i - 1] - 1e-9;
   if (reversed) {
     double along = 0;
     for (std::size_t i = 0; i < extents.starts.size(); ++i) {
       const double width = extents.ends[i] - extents.starts[i];
+      along += line.characters[i].dx.value_or(0);
       extents.starts[i] = along;
       along += width;
       extents.ends[i] = along;
@@ -294,10 +296,17 @@ class LineFinder {
   std::size_t shape_ = 0;
 };
 
+// Where a line starting at character `line` starts: before the character's own dx (the
+// paragraph indent), which takes room on the line as the glyphs do.
+double LineStart(const std::vector<TextCharacter>& characters, const Extents& extents,
+                 std::size_t begin, std::size_t line) {
+  return extents.starts[line - begin] - characters[line].dx.value_or(0);
+}
+
 // The width of characters [line, lineEnd) of a paragraph set on one line.
-double NaturalWidth(const Extents& extents, std::size_t begin, std::size_t line,
-                    std::size_t lineEnd) {
-  double left = extents.starts[line - begin], right = extents.ends[line - begin];
+double NaturalWidth(const std::vector<TextCharacter>& characters, const Extents& extents,
+                    std::size_t begin, std::size_t line, std::size_t lineEnd) {
+  double left = LineStart(characters, extents, begin, line), right = extents.ends[line - begin];
   for (std::size_t i = line; i < lineEnd; ++i) {
     left = std::min(left, extents.starts[i - begin]);
     right = std::max(right, extents.ends[i - begin]);
@@ -319,7 +328,7 @@ bool Justifies(const FlowRegion& region, const TextSource& source) {
 std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents& extents,
                      const std::vector<bool>& breaks, std::size_t begin, std::size_t line,
                      std::size_t end, double width, bool& whole) {
-  const double left = extents.starts[line - begin];
+  const double left = LineStart(characters, extents, begin, line);
   const auto mayStart = [&](std::size_t at) { return at == end || breaks[at - begin]; };
   const auto endBefore = [&](std::size_t at) {
     return at > line + 1 && characters[at - 1].code == U' ' ? at - 1 : at;
@@ -387,8 +396,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& 
         runs.clear();
         lineEnd = line;
         for (std::size_t s = 0; s < stretches.size() && lineEnd < end; ++s) {
-          auto [left, right] = stretches[s];
-          if (lineEnd == begin) left = std::min(right, left + region.options.paragraphIndent);
+          const auto [left, right] = stretches[s];
           bool whole = false;
           std::size_t runEnd =
               FitWords(characters, extents, breaks, begin, lineEnd, end, right - left, whole);
@@ -426,15 +434,24 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& 
       baseline = lineBaseline;
       for (const Run& run : runs) {
         const double extra =
-            run.right - run.left - NaturalWidth(extents, begin, run.begin, run.end);
+            run.right - run.left - NaturalWidth(characters, extents, begin, run.begin, run.end);
         if (run.end < end && extra > 0 &&
             Justifies(region, text.sources[characters[run.begin].span]))
           SpreadOverSpaces(characters, run.begin, run.end, extra);
         TextCharacter& first = characters[run.begin];
         const TextAnchor anchor = text.content.spans[first.span].anchor;
-        first.x = anchor == TextAnchor::kMiddle ? (run.left + run.right) / 2
-                  : anchor == TextAnchor::kEnd  ? run.right
-                                                : run.left;
+        // Inkscape sets a right-to-left line in the room its first character's indent leaves,
+        // then moves all of it right by the indent (its glyphs follow that character): the
+        // line ends that far past its stretch.
+        double left = run.left, shift = 0;
+        if (extents.reversed && first.dx) {
+          shift = *first.dx;
+          left += shift;
+          first.dx.reset();
+        }
+        first.x = shift + (anchor == TextAnchor::kMiddle ? (left + run.right) / 2
+                           : anchor == TextAnchor::kEnd  ? run.right
+                                                         : left);
         first.y = lineBaseline;
         if (run.breakSpace) characters[*run.breakSpace].code = kZeroWidthSpace;
       }

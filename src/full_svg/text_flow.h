@@ -24,8 +24,8 @@ struct FlowRegion {
   FlowArea area;
   // inline-size: the first line stands on the text's own baseline rather than below the top.
   std::optional<double> firstBaseline;
-  // A flowRoot's own layout options (justification where no text-align says otherwise, the
-  // indent of each paragraph's first line).
+  // A flowRoot's own layout options: justification where no text-align says otherwise (its
+  // paragraph indent is the collected characters' own).
   LayoutOptions options;
 };
 

@@ -380,6 +380,56 @@ TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
   }
 }
 
+// Inkscape's paragraph indent (an older Inkscape's layout option) moves the first character of
+// every run of a flowPara's own text, not only the paragraph's first: also the run after each
+// flowSpan, and it takes room on the line like the glyphs. A right-to-left line is set in the
+// room the indent leaves and then moved right by it. The numbers are those of Inkscape's
+// text-to-path copies (DejaVu Sans at 20.48: "II" 12.08 wide, the space 6.51).
+TEST(TextReading, TheParagraphIndentMovesEveryRunOfAParagraphsOwnText) {
+  struct Case {
+    const char* what;
+    double width;
+    const char* options;
+    std::string paragraph;
+    double stems, minX, maxX, maxY;
+  };
+  const std::string hebrew =
+      "&#x5D0;&#x5D1;&#x5D2; &#x5D3;&#x5D4; &#x5D0;&#x5D1;&#x5D2; &#x5D3;&#x5D4; &#x5D5;&#x5D6; "
+      "&#x5D0;&#x5D1;&#x5D2; &#x5D3;&#x5D4; &#x5D0;&#x5D1;&#x5D2; &#x5D5;&#x5D6; &#x5D0;&#x5D1;"
+      "&#x5D2; &#x5D3;&#x5D4; &#x5D0;&#x5D1;&#x5D2;";
+  const Case cases[] = {
+      // 10 + 10, "II ", the span's "II", then 10 more before " II II".
+      {"after a span", 200, "par-indent:10", "II <flowSpan>II</flowSpan> II II", 8, 22.01,
+       20 + 18.59 + 12.08 + 10 + 6.51 + 18.59 + 10.07, 28.12},
+      {"not a span's own", 200, "par-indent:10", "<flowSpan>II</flowSpan> II", 4, 12.01,
+       10 + 12.08 + 10 + 6.51 + 10.07, 28.12},
+      // Five words (86.44) fit in 90 only if the indent took no room.
+      {"taking room on the line", 90, "par-indent:10", "II II II II II", 10, 12.01,
+       20 + 3 * 18.59 + 10.07, 28.12 + 25.6},
+      {"a right-to-left line", 200, "par-indent:10;justification:true", hebrew, -1, 10.88, 218.14,
+       79.42},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert(std::string("<flowRoot xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' "
+                        "inkscape:layoutOptions='") +
+                test.options +
+                "' style=\"font-family:'DejaVu Sans';font-size:20.48px\"><flowRegion><rect "
+                "x='10' y='10' width='" +
+                std::to_string(test.width) + "' height='200'/></flowRegion><flowPara>" +
+                test.paragraph + "</flowPara></flowRoot>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    if (test.stems >= 0) {
+      EXPECT_NEAR(converted.areaByColour[0x2000000], test.stems * kStemArea, kAreaSlack)
+          << test.what;
+    }
+    EXPECT_NEAR(converted.minX, test.minX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxY, test.maxY, 1e-2) << test.what;
+  }
+}
+
 // A character the span's font lacks is set in the font that falls back for it, and the line
 // takes that font's em box too, as the renderer sets it: an ideograph DejaVu lacks comes from
 // IPAGothic, whose em box rises 0.8799 em, so the first line is 20.58 + 7.48 high instead of
