@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace korvane {
 
@@ -38,25 +40,54 @@ bool WithinPlainConvexLimit(const FixedPoint& p) {
          p.Y < kPlainConvexLimit;
 }
 
+// Below this magnitude a difference of coordinates stays below 2^31, so a product of two, and
+// the difference of two products, is exact in 64 bits: the plain drawing's case, done without
+// the wide arithmetic.
+constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 30;
+
+bool WithinNarrowLimit(const FixedPoint& p) {
+  return p.X > -kNarrowLimit && p.X < kNarrowLimit && p.Y > -kNarrowLimit && p.Y < kNarrowLimit;
+}
+
+template <typename Number>
+int TurnOf(const FixedPoint& a, const FixedPoint& b, const FixedPoint& p) {
+  const Number side = Number{b.X - a.X} * Number{p.Y - a.Y} - Number{b.Y - a.Y} * Number{p.X - a.X};
+  return (side > 0) - (side < 0);
+}
+
 // Every turn strictly the same way, and the direction goes round once: y changes its sense of
-// travel exactly twice, as on the way down one side and up the other.
-bool TurnsOnceStrictly(const FixedContour& contour) {
+// travel exactly twice (counted round the contour, the last edge's sense against the first's),
+// as on the way down one side and up the other.
+bool TurnsOnceStrictly(const FixedContour& contour, bool& narrow) {
   const std::size_t n = contour.size();
-  int turning = 0, lastRise = 0, riseChanges = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!WithinPlainConvexLimit(contour[k])) return false;
-    const int turn = Sign(Side(contour[k], contour[(k + 1) % n], contour[(k + 2) % n]));
+  narrow = true;
+  for (const FixedPoint& p : contour) {
+    if (!WithinPlainConvexLimit(p)) return false;
+    narrow = narrow && WithinNarrowLimit(p);
+  }
+  int turning = 0;
+  const FixedPoint* a = &contour[n - 2];
+  const FixedPoint* b = &contour[n - 1];
+  for (const FixedPoint& c : contour) {
+    const int turn = narrow ? TurnOf<std::int64_t>(*a, *b, c) : TurnOf<Wide>(*a, *b, c);
     if (turn == 0 || (turning != 0 && turn != turning)) return false;
     turning = turn;
+    a = b;
+    b = &c;
   }
-  for (std::size_t k = 0; k < 2 * n; ++k) {
-    const std::int64_t rise = contour[(k + 1) % n].Y - contour[k % n].Y;
+  int firstSense = 0, lastSense = 0, senseChanges = 0;
+  const FixedPoint* from = &contour[n - 1];
+  for (const FixedPoint& to : contour) {
+    const std::int64_t rise = to.Y - from->Y;
+    from = &to;
     const int sense = (rise > 0) - (rise < 0);
     if (sense == 0) continue;
-    if (lastRise != 0 && sense != lastRise && k >= n) ++riseChanges;
-    lastRise = sense;
+    if (lastSense != 0 && sense != lastSense) ++senseChanges;
+    if (firstSense == 0) firstSense = sense;
+    lastSense = sense;
   }
-  return riseChanges == 2;
+  if (firstSense != lastSense) ++senseChanges;
+  return senseChanges == 2;
 }
 
 // True when the point lies at least one unit left or right of the edge's line at its height.
@@ -131,7 +162,8 @@ bool HoldsAllVertices(const FixedContour& convex, const FixedOutline& outline) {
 
 bool ConvexContourArea(const FixedContour& contour, FixedOutline& area) {
   const std::size_t n = contour.size();
-  if (n < 3 || !TurnsOnceStrictly(contour)) return false;
+  bool narrow = false;
+  if (n < 3 || !TurnsOnceStrictly(contour, narrow)) return false;
   std::size_t top = 0, bottom = 0;
   for (std::size_t k = 1; k < n; ++k) {
     const FixedPoint& p = contour[k];
@@ -148,20 +180,36 @@ bool ConvexContourArea(const FixedContour& contour, FixedOutline& area) {
   Wide twiceArea = 0;
   double magnitude = 0;
   for (std::size_t k = 0, previous = n - 1; k < n; previous = k++) {
-    const Wide term =
-        (Wide{contour[previous].X} + contour[k].X) * (Wide{contour[previous].Y} - contour[k].Y);
-    twiceArea += term;
-    magnitude += std::fabs(static_cast<double>(term));
+    const FixedPoint& p = contour[previous];
+    const FixedPoint& q = contour[k];
+    if (narrow) {
+      const std::int64_t term = (p.X + q.X) * (p.Y - q.Y);
+      twiceArea += term;
+      magnitude += std::fabs(static_cast<double>(term));
+    } else {
+      const Wide term = (Wide{p.X} + q.X) * (Wide{p.Y} - q.Y);
+      twiceArea += term;
+      magnitude += std::fabs(static_cast<double>(term));
+    }
   }
   const double size = std::fabs(static_cast<double>(twiceArea));
   if (!(size > magnitude * kAreaErrorPerVertex * static_cast<double>(n))) return false;
-  // A negative sum is the library's positive area, the turning of its outer boundaries.
-  const bool reversed = twiceArea > 0;
+  // A negative sum is the library's positive area, the turning of its outer boundaries; either
+  // way the contour ends at its top vertex.
   FixedContour result;
   result.reserve(n);
-  for (std::size_t k = 1; k <= n; ++k)
-    result.push_back(contour[reversed ? (top + n - k) % n : (top + k) % n]);
-  area.assign(1, std::move(result));
+  if (twiceArea > 0) {
+    result.insert(result.end(), contour.rend() - static_cast<std::ptrdiff_t>(top), contour.rend());
+    result.insert(result.end(), contour.rbegin(),
+                  contour.rend() - static_cast<std::ptrdiff_t>(top));
+  } else {
+    result.insert(result.end(), contour.begin() + static_cast<std::ptrdiff_t>(top) + 1,
+                  contour.end());
+    result.insert(result.end(), contour.begin(),
+                  contour.begin() + static_cast<std::ptrdiff_t>(top) + 1);
+  }
+  area.clear();
+  area.push_back(std::move(result));
   return true;
 }
 
