@@ -9,6 +9,7 @@
 #include "full_svg/element_index.h"
 #include "full_svg/svg_values.h"
 #include "full_svg/text_flow_area.h"
+#include "full_svg/text_flow_vertical.h"
 #include "full_svg/text_layout.h"
 #include "full_svg/transform_list.h"
 #include "full_svg/walk_support.h"
@@ -40,6 +41,8 @@ Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size
   line.characters.front().x = 0;
   line.characters.front().y = 0;
   const TextLayout layout = LayOutText(line, fonts);
+  // Vertical text is laid out down the page.
+  const bool vertical = line.spans[line.characters.front().span].vertical;
   Extents extents;
   const double none = std::numeric_limits<double>::quiet_NaN();
   extents.starts.assign(end - begin, none);
@@ -47,9 +50,9 @@ Extents MeasureParagraph(const CollectedText& text, std::size_t begin, std::size
   for (const PlacedGlyph& glyph : layout.glyphs) {
     double& start = extents.starts[glyph.character];
     double& finish = extents.ends[glyph.character];
-    start = std::isnan(start) ? glyph.origin.x : std::min(start, glyph.origin.x);
-    finish = std::isnan(finish) ? glyph.origin.x + glyph.advance
-                                : std::max(finish, glyph.origin.x + glyph.advance);
+    const double along = vertical ? glyph.origin.y : glyph.origin.x;
+    start = std::isnan(start) ? along : std::min(start, along);
+    finish = std::isnan(finish) ? along + glyph.advance : std::max(finish, along + glyph.advance);
   }
   // Characters without a glyph of their own (inside a ligature) stand where the one before
   // them ends.
@@ -210,13 +213,23 @@ bool ReadWrapRegion(const TiXmlElement& text, const ComputedStyle& style,
                     const ViewportSize& viewport, double tolerance, FlowRegion& region,
                     bool& unreadShape) {
   unreadShape = false;
-  if (style.text.writingMode != WritingMode::kHorizontal) return false;
   if (!style.text.shapeInside.empty()) {
     if (ReadShapeInside(style.text, styles, index, viewport, tolerance, region)) return true;
     unreadShape = true;
   }
   if (!(style.text.inlineSize > 0)) return false;
   const double x = FirstLength(text.Attribute("x"), LengthAxis::kWidth, viewport);
+  if (style.text.writingMode != WritingMode::kHorizontal) {
+    // Columns inline-size high from the text's y, the first on its x.
+    const double y = FirstLength(text.Attribute("y"), LengthAxis::kHeight, viewport);
+    region.height = style.text.inlineSize;
+    region.y = style.text.anchor == TextAnchor::kMiddle ? y - region.height / 2
+               : style.text.anchor == TextAnchor::kEnd  ? y - region.height
+                                                        : y;
+    region.x = x;
+    region.width = std::numeric_limits<double>::infinity();
+    return true;
+  }
   region.width = style.text.inlineSize;
   region.x = style.text.anchor == TextAnchor::kMiddle ? x - region.width / 2
              : style.text.anchor == TextAnchor::kEnd  ? x - region.width
@@ -348,10 +361,11 @@ std::size_t FitWords(const std::vector<TextCharacter>& characters, const Extents
 
 }  // namespace
 
-void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& breaking,
-                    CollectedText& text) {
+namespace {
+
+void FlowLines(const FlowRegion& region, FontLibrary& fonts, LineBreaking& breaking,
+               CollectedText& text) {
   auto& characters = text.content.characters;
-  if (text.sources.empty()) return;
   LineFinder finder(region);
   bool full = false;
   std::optional<double> baseline;  // of the line before
@@ -428,7 +442,7 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& 
       }
       if (full) break;
       emptyLines = 0;
-      double lineBaseline = finder.Top() + box.ascent;
+      double lineBaseline = finder.Top() + (region.descentFirst ? box.descent : box.ascent);
       if (region.firstBaseline)
         lineBaseline = baseline ? *baseline + box.Height() : *region.firstBaseline;
       baseline = lineBaseline;
@@ -462,6 +476,24 @@ void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& 
     if (full)
       for (std::size_t i = line; i < end; ++i) characters[i].code = kZeroWidthSpace;
   }
+}
+
+}  // namespace
+
+void FlowIntoRegion(const FlowRegion& region, FontLibrary& fonts, LineBreaking& breaking,
+                    CollectedText& text) {
+  if (text.sources.empty()) return;
+  const WritingMode mode = text.sources.front().style.text.writingMode;
+  if (mode == WritingMode::kHorizontal) {
+    FlowLines(region, fonts, breaking, text);
+    return;
+  }
+  const bool leftToRight = mode == WritingMode::kVerticalLeftToRight;
+  // The middle of the text's own em box, which Inkscape centres columns on.
+  const LineBox strut = SpanBox(text.sources.front(), fonts);
+  const double centralOffset = (strut.ascent - strut.descent) / 2;
+  FlowLines(TurnedForColumns(region, leftToRight, centralOffset), fonts, breaking, text);
+  TurnPlacedCharactersBack(text, leftToRight, centralOffset, fonts);
 }
 
 }  // namespace korvane

@@ -24,6 +24,9 @@ struct FlowRegion {
   FlowArea area;
   // inline-size: the first line stands on the text's own baseline rather than below the top.
   std::optional<double> firstBaseline;
+  // The lines' baselines lie their descent, not their ascent, below their tops: the columns of
+  // vertical-lr text, turned into lines (their glyphs' ascent faces the next column).
+  bool descentFirst = false;
   // A flowRoot's own layout options: justification where no text-align says otherwise (its
   // paragraph indent is the collected characters' own).
   LayoutOptions options;

@@ -380,6 +380,45 @@ TEST(TextReading, FlowedLinesStandWhereInkscapeSetsThem) {
   }
 }
 
+// Vertical text wraps into columns side by side, each as a line turned a quarter: 25.6 wide,
+// its glyphs' feet (the alphabetic baseline, the turned stems reaching 14.93 from it towards
+// the next column's side) 18.12 from its right edge in vertical-rl and 7.48 from its left in
+// vertical-lr, and with inline-size the first on the text's x taken as the middle of the em
+// box (5.32 beyond the feet). "II II" a word a column, as in Inkscape's text-to-path copies.
+TEST(TextReading, VerticalTextWrapsIntoColumnsSideBySide) {
+  const std::string font = "font-family:'DejaVu Sans';font-size:20.48px;";
+  const std::string rect = "<rect id='r' x='100' y='10' width='60' height='20' display='none'/>";
+  struct Case {
+    const char* what;
+    std::string content;
+    double minX, maxX;
+  };
+  const Case cases[] = {
+      {"right to left",
+       rect + "<text style=\"" + font +
+           "writing-mode:vertical-rl;shape-inside:url(#r)\">II II</text>",
+       160 - 18.12 - 25.6, 160 - 18.12 + 14.93},
+      {"left to right",
+       rect + "<text style=\"" + font +
+           "writing-mode:vertical-lr;shape-inside:url(#r)\">II II</text>",
+       100 + 7.48, 100 + 7.48 + 25.6 + 14.93},
+      {"inline-size",
+       "<text x='100' y='10' style=\"" + font +
+           "writing-mode:vertical-rl;inline-size:20\">II II</text>",
+       100 - 5.32 - 25.6, 100 - 5.32 + 14.93},
+  };
+  for (const Case& test : cases) {
+    Converted converted;
+    Convert(test.content, converted);
+    ASSERT_TRUE(converted.loaded) << test.what << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.areaByColour[0x2000000], 4 * kStemArea, kAreaSlack) << test.what;
+    EXPECT_NEAR(converted.minX, test.minX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-2) << test.what;
+    EXPECT_NEAR(converted.minY, 10 + 2.01, 1e-2) << test.what;
+    EXPECT_NEAR(converted.maxY, 10 + 6.04 + 4.03, 1e-2) << test.what;
+  }
+}
+
 // Inkscape's paragraph indent (an older Inkscape's layout option) moves the first character of
 // every run of a flowPara's own text, not only the paragraph's first: also the run after each
 // flowSpan, and it takes room on the line like the glyphs. A right-to-left line is set in the
