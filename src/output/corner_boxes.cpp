@@ -98,10 +98,13 @@ bool CornersAlongX::NoneInCells(const CornerBox& box) const {
   return true;
 }
 
+bool CornersAlongX::MissesAll(const CornerBox& box) const {
+  return corners_.empty() || box.highX < bounds_.lowX || box.lowX > bounds_.highX ||
+         box.highY < bounds_.lowY || box.lowY > bounds_.highY || NoneInCells(box);
+}
+
 bool CornersAlongX::MayMeet(const CornerBox& box, std::size_t budget) const {
-  if (corners_.empty() || box.highX < bounds_.lowX || box.lowX > bounds_.highX ||
-      box.highY < bounds_.lowY || box.lowY > bounds_.highY || NoneInCells(box))
-    return false;
+  if (MissesAll(box)) return false;
   auto p = std::lower_bound(corners_.begin(), corners_.end(), box.lowX,
                             [](const PointD& corner, double x) { return corner.x < x; });
   for (std::size_t looked = 0; p != corners_.end() && p->x <= box.highX; ++p, ++looked) {

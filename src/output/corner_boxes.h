@@ -39,6 +39,40 @@ std::vector<CornerBox> ShapeCornerBoxes(const std::vector<Shape>& shapes, unsign
 std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxes,
                                               const CornerBox& all);
 
+// A shape's triangles lie anywhere in memory, and most of a pass over many shapes would wait
+// for each shape and then its triangles: both are asked for a few shapes ahead, the triangles
+// of the nearer ones (once their shape has arrived). `order` maps places to shapes. Inlined
+// before anything else: a function that only prefetches has no effect the compiler keeps,
+// and the call would be dropped.
+template <typename Order>
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Shape>& shapes, Order order,
+                                                 std::size_t place, std::size_t end) {
+  constexpr std::size_t kShapesAhead = 8, kTrianglesAhead = 4, kTriangleLines = 4;
+  constexpr std::size_t kPointsPerLine = 64 / sizeof(PointD);
+  if (place + kShapesAhead < end)
+    __builtin_prefetch(&shapes[order(place + kShapesAhead)].triangles);
+  if (place + kTrianglesAhead < end) {
+    const PointD* points = shapes[order(place + kTrianglesAhead)].triangles.data();
+    for (std::size_t line = 0; line < kTriangleLines; ++line)
+      __builtin_prefetch(points + line * kPointsPerLine);
+  }
+}
+
+// The same for the shapes in place order (ShapesInPlaceOrder).
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Shape>& shapes,
+                                                 const std::vector<std::uint32_t>& placeOrder,
+                                                 std::size_t place, std::size_t end) {
+  PrefetchAhead(
+      shapes, [&](std::size_t at) { return placeOrder[at]; }, place, end);
+}
+
+// The same for the shapes in their own order.
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Shape>& shapes,
+                                                 std::size_t index, std::size_t end) {
+  PrefetchAhead(
+      shapes, [](std::size_t at) { return at; }, index, end);
+}
+
 // A few corners, sorted along x.
 class CornersAlongX {
  public:
@@ -47,6 +81,10 @@ class CornersAlongX {
   // Whether one of them lies in the box; also true when telling would take more than `budget`
   // of them (a wide box over many), for a caller whose own pass costs about that much.
   bool MayMeet(const CornerBox& box, std::size_t budget) const;
+
+  // Whether none of them can lie in the box, told from the box alone: most boxes asked, so
+  // that a caller reads what the budget needs (a shape's triangles) only for the few left.
+  bool MissesAll(const CornerBox& box) const;
 
  private:
   // Every shape asks, and most boxes hold none of the corners: a coarse grid over the corners'

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "geometry/parallel_chunks.h"
@@ -10,21 +12,44 @@ namespace korvane {
 
 namespace {
 
-// Corners the last triangles had are passed over: a shape's neighbouring triangles share most
-// of their corners, and the grid keeps each corner once whatever is passed to it.
-constexpr std::size_t kRecentCorners = 8;
+// A shape's neighbouring triangles share most of their corners, and the grid keeps each corner
+// once whatever is passed to it: a corner is passed over when it is the last one seen in its
+// slot of a small table, found by the bits of its coordinates.
+constexpr std::size_t kRecentSlots = 16;
 
 template <typename Visit>
 void ForMostCornersOnce(const std::vector<PointD>& points, Visit visit) {
-  PointD recent[kRecentCorners];
-  std::size_t count = 0, next = 0;
+  // No corner has these bits: a NaN with a payload no arithmetic makes.
+  constexpr std::uint64_t kEmpty = 0x7FF4DEADBEEF0001u;
+  std::uint64_t recentX[kRecentSlots], recentY[kRecentSlots];
+  std::fill(recentX, recentX + kRecentSlots, kEmpty);
+  std::fill(recentY, recentY + kRecentSlots, kEmpty);
   for (const PointD& p : points) {
-    if (std::find(recent, recent + count, p) != recent + count) continue;
-    recent[next] = p;
-    next = (next + 1) % kRecentCorners;
-    count = std::min(count + 1, kRecentCorners);
+    std::uint64_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    const std::uint64_t mixed = (x ^ (y * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+    const std::size_t slot = static_cast<std::size_t>(mixed >> 60);
+    if (recentX[slot] == x && recentY[slot] == y) continue;
+    recentX[slot] = x;
+    recentY[slot] = y;
     visit(p);
   }
+}
+
+// A corner and its cell, as gathered before the cells are filled.
+struct CellCorner {
+  PointD point;
+  std::uint32_t cell;
+};
+
+// Equal corners in order of their bits' sign, so that which of 0 and -0 a cell keeps does not
+// depend on the order the threads placed them in.
+bool CornerLess(const PointD& a, const PointD& b) {
+  if (PointLess(a, b)) return true;
+  if (PointLess(b, a)) return false;
+  return std::signbit(a.x) > std::signbit(b.x) ||
+         (std::signbit(a.x) == std::signbit(b.x) && std::signbit(a.y) > std::signbit(b.y));
 }
 
 }  // namespace
@@ -56,26 +81,37 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   lastColumn_ = columns_ - 1;
   lastRow_ = rows_ - 1;
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * rows_;
-  const auto cellOf = [&](const PointD& p) { return Cell(Column(p.x), Row(p.y)); };
-  // Counted, then placed, on every thread: where a corner lands within its cell varies from
-  // run to run until the cell is sorted.
+  // The shapes' corners are read once, range by range of the place order, each with its cell
+  // and counted there; placing them then reads these lists in order instead of the shapes'
+  // triangles again, scattered over memory.
   std::vector<std::atomic<std::uint32_t>> next(cellCount + 1);
+  std::vector<std::pair<std::size_t, std::vector<CellCorner>>> ranges;
+  std::mutex joining;
   ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t place = begin; place < end; ++place)
+    std::vector<CellCorner> own;
+    for (std::size_t place = begin; place < end; ++place) {
+      PrefetchAhead(shapes, placeOrder, place, end);
       ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
-        next[cellOf(p) + 1].fetch_add(1, std::memory_order_relaxed);
+        const std::uint32_t cell = static_cast<std::uint32_t>(Cell(Column(p.x), Row(p.y)));
+        own.push_back({p, cell});
+        next[cell + 1].fetch_add(1, std::memory_order_relaxed);
       });
+    }
+    const std::lock_guard<std::mutex> lock(joining);
+    ranges.emplace_back(begin, std::move(own));
   });
   std::vector<std::uint32_t> placed(cellCount + 1, 0);
   for (std::size_t c = 1; c <= cellCount; ++c)
     placed[c] = placed[c - 1] + next[c].load(std::memory_order_relaxed);
   for (std::size_t c = 0; c < cellCount; ++c) next[c].store(placed[c], std::memory_order_relaxed);
+  // Where a corner lands within its cell varies from run to run until the cell is sorted.
   std::vector<PointD> every(placed.back());
-  ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t place = begin; place < end; ++place)
-      ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
-        every[next[cellOf(p)].fetch_add(1, std::memory_order_relaxed)] = p;
-      });
+  ForEachChunk(ranges.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t r = begin; r < end; ++r) {
+      for (const CellCorner& corner : ranges[r].second)
+        every[next[corner.cell].fetch_add(1, std::memory_order_relaxed)] = corner.point;
+      std::vector<CellCorner>().swap(ranges[r].second);
+    }
   });
   // A corner that several triangles share is kept once, in the order of its cell, so that a
   // search reads each cell's corners in a row.
@@ -83,7 +119,7 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   ForEachChunk(cellCount, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t cell = begin; cell < end; ++cell) {
       const auto first = every.begin() + placed[cell], last = every.begin() + placed[cell + 1];
-      std::sort(first, last, PointLess);
+      if (last - first > 1) std::sort(first, last, CornerLess);
       kept[cell] = static_cast<std::uint32_t>(std::unique(first, last) - first);
     }
   });

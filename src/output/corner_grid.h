@@ -43,6 +43,14 @@ class CornerGrid {
     return {Column(low.x), Column(high.x), Row(low.y), Row(high.y)};
   }
 
+  // How many corners the cells hold.
+  std::size_t CountIn(const Cells& cells) const {
+    std::size_t count = 0;
+    for (int row = cells.firstRow; row <= cells.lastRow; ++row)
+      count += starts_[Cell(cells.lastColumn, row) + 1] - starts_[Cell(cells.firstColumn, row)];
+    return count;
+  }
+
   // Every corner in the cells, as an index into points().
   template <typename Visit>
   void ForPointsIn(const Cells& cells, Visit visit) const {

@@ -72,7 +72,9 @@ std::vector<Pair> FindNearCorners(const CornerGrid& grid, double tolerance, unsi
     std::vector<Pair> found;
     for (std::size_t i = begin; i < end; ++i) {
       const PointD& p = points[i];
-      grid.ForPointsNear(p, p, tolerance, [&](std::size_t k) {
+      const CornerGrid::Cells cells =
+          grid.CellsMeeting({p.x - tolerance, p.y - tolerance}, {p.x + tolerance, p.y + tolerance});
+      grid.ForPointsIn(cells, [&](std::size_t k) {
         const PointD& q = points[k];
         const double dx = q.x - p.x, dy = q.y - p.y;
         const double distance2 = dx * dx + dy * dy;
@@ -170,7 +172,7 @@ void MarkAround(const std::vector<Shape>& shapes, const std::vector<CornerBox>& 
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::vector<PointD>& points = shapes[i].triangles;
-      if (!near.MayMeet(boxes[i], points.size())) continue;
+      if (near.MissesAll(boxes[i]) || !near.MayMeet(boxes[i], points.size())) continue;
       for (std::size_t t = 0; t < points.size(); ++t) {
         if (table.Find(points[t]) == nullptr) continue;
         marks[i].resize(points.size() / 3, 0);
@@ -205,9 +207,11 @@ void WeldNearCorners(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes, 
   // Rounding may have left any triangle thin: each is judged.
   std::vector<std::vector<PointD>> dropped(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
+    for (std::size_t i = begin; i < end; ++i) {
+      PrefetchAhead(shapes, i, end);
       WeldShape(shapes[i], table, kSoundHeightShare * tolerance, false, nullptr, boxes[i],
                 dropped[i]);
+    }
   });
   for (const PointD& moved : MovedCorners(welds)) grid.Remove(moved);
 }
@@ -223,7 +227,7 @@ std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<Corn
   std::vector<std::vector<PointD>> droppedPerShape(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
-      if (moving.MayMeet(boxes[i], shapes[i].triangles.size()))
+      if (!moving.MissesAll(boxes[i]) && moving.MayMeet(boxes[i], shapes[i].triangles.size()))
         WeldShape(shapes[i], table, leastHeight, true, &marks[i], boxes[i], droppedPerShape[i]);
   });
   MarkAround(shapes, boxes, std::move(droppedPerShape), threads, marks);

@@ -64,53 +64,74 @@ bool SameContact(const Contact& first, const Contact& second) {
          first.edge.side == second.edge.side && first.point == second.point;
 }
 
-// One triangle's search: the box of each of its searched edges, widened by the tolerance, and
-// the box around them all.
+unsigned Bit(bool condition) {
+  return condition ? 1u : 0u;
+}
+
+// One triangle's search: its corners, the edges searched, and the box around those edges
+// widened by the tolerance.
 struct TriangleSearch {
   TriangleSearch(const PointD* corners, std::uint8_t searchedEdges, double tolerance)
-      : corner(corners), edges(searchedEdges) {
+      : corner(corners), edges(searchedEdges), tolerance(tolerance) {
+    // The box of the searched edges' ends: the least of the ends less the tolerance is the
+    // least of each end less it.
     for (int side = 0; side < 3; ++side) {
       if ((edges & (1 << side)) == 0) continue;
-      const PointD& a = corner[side];
-      const PointD& b = corner[(side + 1) % 3];
-      low[side] = {std::min(a.x, b.x) - tolerance, std::min(a.y, b.y) - tolerance};
-      high[side] = {std::max(a.x, b.x) + tolerance, std::max(a.y, b.y) + tolerance};
-      allLow = {std::min(allLow.x, low[side].x), std::min(allLow.y, low[side].y)};
-      allHigh = {std::max(allHigh.x, high[side].x), std::max(allHigh.y, high[side].y)};
+      for (const PointD& end : {corner[side], corner[(side + 1) % 3]}) {
+        low.x = std::min(low.x, end.x), low.y = std::min(low.y, end.y);
+        high.x = std::max(high.x, end.x), high.y = std::max(high.y, end.y);
+      }
     }
+    low = {low.x - tolerance, low.y - tolerance};
+    high = {high.x + tolerance, high.y + tolerance};
   }
-  bool InBox(const PointD& p) const {
-    return p.x >= allLow.x && p.x <= allHigh.x && p.y >= allLow.y && p.y <= allHigh.y;
+  // Each comparison taken, as a bit, instead of a branch for each: whether a corner lies in
+  // the box is close to a toss of a coin.
+  unsigned InBox(const PointD& p) const {
+    return Bit(p.x >= low.x) & Bit(p.x <= high.x) & Bit(p.y >= low.y) & Bit(p.y <= high.y);
   }
   // A corner of the triangle is an end of two of its edges and across from the third, so it
   // is in none of them; every triangle's box holds its own three.
-  bool IsCorner(const PointD& p) const {
-    return p == corner[0] || p == corner[1] || p == corner[2];
+  unsigned IsCorner(const PointD& p) const {
+    return (Bit(p.x == corner[0].x) & Bit(p.y == corner[0].y)) |
+           (Bit(p.x == corner[1].x) & Bit(p.y == corner[1].y)) |
+           (Bit(p.x == corner[2].x) & Bit(p.y == corner[2].y));
+  }
+  // Most corners a search reads are turned away, and which ones is hard to foretell: each is
+  // written to the list and the list grows only by those that stay.
+  void Keep(const PointD& p, std::vector<PointD>& kept, std::size_t& count) const {
+    kept[count] = p;
+    count += InBox(p) & (IsCorner(p) ^ 1u);
+  }
+  // Where along the edge the corner (not one of the triangle's) lies, as PlaceInsideEdge, if it
+  // lies in the box of the edge widened by the tolerance; else a negative number.
+  double PlaceOnEdge(const PointD& p, int side) const {
+    const PointD& a = corner[side];
+    const PointD& b = corner[side == 2 ? 0 : side + 1];
+    const unsigned inBox =
+        Bit(p.x >= std::min(a.x, b.x) - tolerance) & Bit(p.x <= std::max(a.x, b.x) + tolerance) &
+        Bit(p.y >= std::min(a.y, b.y) - tolerance) & Bit(p.y <= std::max(a.y, b.y) + tolerance);
+    return inBox != 0 ? PlaceInsideEdge(p, a, b, tolerance) : -1;
   }
 
   const PointD* corner;
   std::uint8_t edges;
-  PointD low[3], high[3];
-  PointD allLow{INFINITY, INFINITY}, allHigh{-INFINITY, -INFINITY};
+  double tolerance;
+  PointD low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
 };
 
-// The contacts among the candidate corners (none of them a corner of the triangle) on the
-// edges in `sides` (bits, as the searched edges), into `found`.
-void AddContacts(const TriangleSearch& search, std::uint8_t sides, EdgeRef triangle,
-                 const std::vector<PointD>& candidates, double tolerance,
-                 std::vector<Contact>& found) {
-  const PointD* corner = search.corner;
-  for (const PointD& p : candidates)
-    for (int side = 0; side < 3; ++side) {
-      if ((sides & (1 << side)) == 0) continue;
-      const PointD &low = search.low[side], &high = search.high[side];
-      if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) continue;
-      const double along = PlaceInsideEdge(p, corner[side], corner[(side + 1) % 3], tolerance);
-      if (along > 0) {
-        triangle.side = static_cast<std::uint8_t>(side);
-        found.push_back({triangle, along, p});
-      }
+// The contacts of the corner (not one of the triangle's) on the edges in `sides` (bits, as
+// the searched edges), into `found`.
+inline void AddContacts(const TriangleSearch& search, std::uint8_t sides, EdgeRef triangle,
+                        const PointD& p, std::vector<Contact>& found) {
+  for (int side = 0; side < 3; ++side) {
+    if ((sides & (1 << side)) == 0) continue;
+    const double along = search.PlaceOnEdge(p, side);
+    if (along > 0) {
+      triangle.side = static_cast<std::uint8_t>(side);
+      found.push_back({triangle, along, p});
     }
+  }
 }
 
 // The contacts of each shape together, the shapes in no particular order, each shape's ordered
@@ -128,6 +149,7 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
     std::vector<Contact> found;
     std::vector<PointD> candidates;
     for (std::size_t place = begin; place < end; ++place) {
+      PrefetchAhead(shapes, placeOrder, place, end);
       const std::uint32_t i = placeOrder[place];
       if (!searched.empty() && searched[i].empty()) continue;
       const std::vector<PointD>& points = shapes[i].triangles;
@@ -138,26 +160,29 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
         // Most triangles are small next to the cells: the corners of the few cells around one
         // are read once for its three edges. A long one's box can hold far more than the
         // strips along its edges.
-        const CornerGrid::Cells cells = grid.CellsMeeting(search.allLow, search.allHigh);
-        candidates.clear();
+        const CornerGrid::Cells cells = grid.CellsMeeting(search.low, search.high);
+        std::size_t count = 0;
         if (cells.Count() <= kMostCellsAroundTriangle) {
           // Most corners of the cells lie outside the triangle's box.
-          grid.ForPointsIn(cells, [&](std::uint32_t k) {
-            const PointD& p = corners[k];
-            if (search.InBox(p) && !search.IsCorner(p)) candidates.push_back(p);
-          });
-          AddContacts(search, edges, {i, t, 0}, candidates, tolerance, found);
+          candidates.resize(std::max(candidates.size(), grid.CountIn(cells) + 1));
+          grid.ForPointsIn(cells,
+                           [&](std::uint32_t k) { search.Keep(corners[k], candidates, count); });
+          for (std::size_t c = 0; c < count; ++c)
+            AddContacts(search, edges, {i, t, 0}, candidates[c], found);
           continue;
         }
         for (int side = 0; side < 3; ++side) {
           if ((edges & (1 << side)) == 0) continue;
-          candidates.clear();
+          count = 0;
           grid.ForPointsNear(search.corner[side], search.corner[(side + 1) % 3], tolerance,
                              [&](std::uint32_t k) {
-                               if (!search.IsCorner(corners[k])) candidates.push_back(corners[k]);
+                               if (count + 1 >= candidates.size())
+                                 candidates.resize(2 * candidates.size() + 16);
+                               search.Keep(corners[k], candidates, count);
                              });
-          AddContacts(search, static_cast<std::uint8_t>(1 << side), {i, t, 0}, candidates,
-                      tolerance, found);
+          for (std::size_t c = 0; c < count; ++c)
+            AddContacts(search, static_cast<std::uint8_t>(1 << side), {i, t, 0}, candidates[c],
+                        found);
         }
       }
     }

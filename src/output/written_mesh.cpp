@@ -163,6 +163,7 @@ void CleanWrittenMesh(std::vector<Shape>& shapes, unsigned threadCount) {
   std::vector<CornerBox> boxes(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
+      PrefetchAhead(shapes, i, end);
       shapes[i].triangles.resize(shapes[i].triangles.size() / 3 * 3);
       RoundShape(shapes[i]);
       for (const PointD& point : shapes[i].triangles) boxes[i].Add(point);
