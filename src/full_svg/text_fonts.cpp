@@ -174,6 +174,12 @@ FontFace* FontChoice::Primary() {
   return nullptr;
 }
 
+std::size_t FontChoice::Rank(const FontFace* face) const {
+  std::size_t rank = 0;
+  while (rank < candidates_.size() && candidates_[rank].face != face) ++rank;
+  return rank;
+}
+
 FontFace* FontChoice::FaceFor(char32_t character) {
   const auto known = byCharacter_.find(character);
   if (known != byCharacter_.end()) return known->second;

@@ -85,6 +85,9 @@ class FontChoice {
   // The first face that has the character, or nullptr when no installed font has it.
   FontFace* FaceFor(char32_t character);
   FontFace* Primary();
+  // Where the face stands among the choice's faces, best first (past them all when it is not
+  // one of them).
+  std::size_t Rank(const FontFace* face) const;
 
  private:
   friend class FontLibrary;

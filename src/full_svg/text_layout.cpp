@@ -26,6 +26,8 @@ struct Run {
   FontFace* face = nullptr;
   std::uint8_t level = 0;  // the bidirectional embedding level: odd runs right to left
   bool upright = false;    // in vertical text, shaped top to bottom
+  // Shaped apart from text of another script, as the renderer shapes each script run.
+  hb_script_t script = HB_SCRIPT_COMMON;
 };
 
 // How far below the text's position the font's alphabetic baseline lies when `baseline` is
@@ -79,6 +81,29 @@ bool TakesNeighboursFont(char32_t code) {
          (code >= 0xE0100 && code <= 0xE01EF);
 }
 
+// The script each character is set in, as the renderer itemizes text: punctuation, digits,
+// symbols and marks (common and inherited characters) take the script of the letters before
+// them, or at the start of the text of those after them.
+std::vector<hb_script_t> RunScripts(const std::vector<TextCharacter>& characters, std::size_t begin,
+                                    std::size_t end) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scripts(end - begin, HB_SCRIPT_COMMON);
+  hb_script_t current = HB_SCRIPT_COMMON;
+  std::size_t leading = 0;  // characters before the first letter
+  for (std::size_t i = begin; i < end; ++i) {
+    const hb_script_t script = hb_unicode_script(unicode, characters[i].code);
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED &&
+        script != HB_SCRIPT_UNKNOWN) {
+      if (current == HB_SCRIPT_COMMON) leading = i - begin;
+      current = script;
+    }
+    scripts[i - begin] = current;
+  }
+  std::fill(scripts.begin(), scripts.begin() + static_cast<std::ptrdiff_t>(leading),
+            scripts[leading]);
+  return scripts;
+}
+
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
   return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning &&
          a.smallCaps == b.smallCaps && a.features == b.features &&
@@ -96,8 +121,14 @@ class ChunkLayout {
  private:
   std::vector<Run> FindRuns(std::size_t begin, std::size_t end);
   std::vector<std::uint8_t> ChunkLevels(std::size_t begin, std::size_t end) const;
+  void MoveSpacesToBetterFaces(std::size_t begin, const std::vector<std::uint8_t>& levels,
+                               const std::vector<hb_script_t>& scripts,
+                               const std::vector<FontChoice*>& choices,
+                               const std::vector<bool>& borrows,
+                               std::vector<FontFace*>& faces) const;
   std::vector<FontFace*> FacesOf(std::size_t begin, std::size_t end,
-                                 const std::vector<std::uint8_t>& levels);
+                                 const std::vector<std::uint8_t>& levels,
+                                 const std::vector<hb_script_t>& scripts);
   FontChoice* ChoiceOf(const TextCharacter& character);
   void AdjustLengths(std::size_t begin, std::size_t end, std::size_t firstGlyph, PointD& pen);
   FontFace* FaceOf(const TextCharacter& character);
@@ -152,7 +183,8 @@ std::vector<std::uint8_t> ChunkLayout::ChunkLevels(std::size_t begin, std::size_
 
 std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
   const std::vector<std::uint8_t> levels = ChunkLevels(begin, end);
-  const std::vector<FontFace*> faces = FacesOf(begin, end, levels);
+  const std::vector<hb_script_t> scripts = RunScripts(content_.characters, begin, end);
+  const std::vector<FontFace*> faces = FacesOf(begin, end, levels, scripts);
   std::vector<Run> runs;
   for (std::size_t i = begin; i < end; ++i) {
     const std::uint8_t level = levels[i - begin];
@@ -162,14 +194,16 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
     FontFace* face = faces[i - begin];
     if (face == nullptr) continue;
     const bool upright = StandsUpright(content_.spans[character.span], character.code);
+    const hb_script_t script = scripts[i - begin];
     if (!runs.empty() && runs.back().end == i && runs.back().face == face &&
         runs.back().level == level && runs.back().upright == upright &&
+        runs.back().script == script &&
         SameShaping(content_.spans[content_.characters[runs.back().begin].span],
                     content_.spans[character.span])) {
       runs.back().end = i + 1;
       continue;
     }
-    runs.push_back(Run{i, i + 1, face, level, upright});
+    runs.push_back(Run{i, i + 1, face, level, upright, script});
   }
   return runs;
 }
@@ -178,7 +212,8 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
 // face of the one before it in the same font choice and direction, else of the next such
 // one after it, when that face has the character.
 std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
-                                            const std::vector<std::uint8_t>& levels) {
+                                            const std::vector<std::uint8_t>& levels,
+                                            const std::vector<hb_script_t>& scripts) {
   std::vector<FontFace*> faces(end - begin, nullptr);
   std::vector<FontChoice*> choices(end - begin, nullptr);
   std::vector<bool> borrows(end - begin, false);
@@ -206,7 +241,41 @@ std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
                    ? neighbour
                    : FaceOf(content_.characters[begin + k]);
   }
+  MoveSpacesToBetterFaces(begin, levels, scripts, choices, borrows, faces);
   return faces;
+}
+
+// Spaces between a fallback face and a better one of the same choice in one script run go
+// with the better face, as Pango moves them (so "字 (" takes the Latin font's narrow space,
+// not the ideographic font's half-em one).
+void ChunkLayout::MoveSpacesToBetterFaces(std::size_t begin,
+                                          const std::vector<std::uint8_t>& levels,
+                                          const std::vector<hb_script_t>& scripts,
+                                          const std::vector<FontChoice*>& choices,
+                                          const std::vector<bool>& borrows,
+                                          std::vector<FontFace*>& faces) const {
+  const auto sameRun = [&](std::size_t a, std::size_t b) {
+    return choices[a] == choices[b] && levels[a] == levels[b];
+  };
+  for (std::size_t first = 1; first < faces.size(); ++first) {
+    if (!borrows[first] || borrows[first - 1]) continue;
+    std::size_t next = first;
+    while (next < faces.size() && borrows[next]) ++next;
+    const std::size_t before = first - 1;
+    if (next == faces.size() || choices[before] == nullptr || !sameRun(before, next) ||
+        faces[next] == nullptr || faces[next] == faces[before])
+      continue;
+    const auto code = [&](std::size_t k) { return content_.characters[begin + k].code; };
+    if (scripts[before] != scripts[next] ||
+        choices[before]->Rank(faces[next]) >= choices[before]->Rank(faces[before]))
+      continue;
+    bool moves = true;
+    for (std::size_t k = first; k < next && moves; ++k)
+      moves = sameRun(k, next) && faces[k] == faces[before] && faces[next]->HasCharacter(code(k));
+    if (moves)
+      for (std::size_t k = first; k < next; ++k) faces[k] = faces[next];
+    first = next;
+  }
 }
 
 // Each cluster takes the dx, dy and rotate of its first character (those of the others move

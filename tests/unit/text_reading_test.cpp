@@ -607,6 +607,29 @@ TEST(TextReading, ACharacterReferenceIsTheCharacterItNames) {
   EXPECT_GT(widths[0], 2 * 6.04 + 10);  // an em dash one em wide between the stems
 }
 
+// A space between an ideograph (in the CJK fallback font) and punctuation or a digit (in the
+// Latin font) is set in the Latin font, as Pango moves it to the better of the two fonts: a
+// narrow space, not the CJK font's half em; one before a word of another script keeps the
+// font before it. A quotation mark after such a space belongs to the ideographs' run, not to
+// the Latin word's, and so is not kerned with it. The right ends are those of Inkscape's
+// text-to-path copy.
+TEST(TextReading, ASpaceBesideAnIdeographTakesTheFontPangoGivesIt) {
+  const struct {
+    const char* text;
+    double maxX;
+  } cases[] = {{"小 小", 58.57}, {"小 (小", 61.77}, {"小 %", 52.64},    {"あ (小", 61.77},
+               {"小 A", 55.06},  {"A 小", 48.83},   {"小 \"A\"", 67.64}};
+  for (const auto& test : cases) {
+    Converted converted;
+    Convert(std::string("<text x='10' y='40' style='font-family:Liberation Serif,Times New "
+                        "Roman,serif;font-weight:bold;font-size:20px'>") +
+                test.text + "</text>",
+            converted);
+    ASSERT_TRUE(converted.loaded) << test.text << ": " << converted.drawing.failureReason;
+    EXPECT_NEAR(converted.maxX, test.maxX, 1e-2) << test.text;
+  }
+}
+
 TEST(TextReading, TextTheFileHidesDrawsNothing) {
   for (const char* content :
        {"<text x='10' y='50' display='none'>I</text>", "<text x='10' y='50' opacity='0'>I</text>",
