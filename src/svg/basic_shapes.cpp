@@ -3,9 +3,9 @@
 #include <tinyxml.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "svg/attribute_number.h"
 #include "svg/element_reading.h"
 #include "svg/number_scanner.h"
 #include "svg/shape_rejection.h"
@@ -20,11 +20,6 @@ constexpr double kPi = 3.141592653589793;
 
 bool IsPresentAndNotEmpty(const char* text) {
   return text != nullptr && text[0] != '\0';
-}
-
-// The C library's "%lf": leading white space skipped, trailing text ("px", "%") ignored.
-bool ReadAttributeNumber(const char* text, double& number) {
-  return std::sscanf(text, "%lf", &number) == 1;
 }
 
 // Reads every named attribute in order, stopping at the first that fails. `missing` is set
