@@ -170,6 +170,11 @@ UseExpansion MeasureUseExpansion(const TiXmlElement& root, const ElementIndex& i
   // Each node measured once after everything it draws, the circular uses drawing nothing:
   // without them the graph has no cycle, so a shared element costs one visit however often
   // it is used.
+  // Points matter only as what uses add to the document's own; without a use that draws
+  // anything they add none, and a map's long path data need not be counted.
+  const bool anyUse = std::any_of(graph.target.begin(), graph.target.end(), [](std::size_t target) {
+    return target != ReferenceGraph::kNone;
+  });
   std::vector<NodeMeasure> measures(graph.nodes.size());
   std::vector<char> state(graph.nodes.size(), 0);  // 0 new, 1 entered, 2 measured
   std::vector<std::size_t> pending = {0};
@@ -202,7 +207,7 @@ UseExpansion MeasureUseExpansion(const TiXmlElement& root, const ElementIndex& i
       measure.referencedPoints = measure.points;
       measure.referencedNesting = measure.nesting;
     } else {
-      double elements = 1, points = OwnPoints(element), nesting = 0;
+      double elements = 1, points = anyUse ? OwnPoints(element) : 0, nesting = 0;
       double ownElements = 1, ownPoints = points;
       for (std::size_t edge = graph.firstEdge[node]; edge < graph.firstEdge[node + 1]; ++edge) {
         const NodeMeasure& child = measures[graph.edges[edge]];
