@@ -104,6 +104,13 @@ std::vector<hb_script_t> RunScripts(const std::vector<TextCharacter>& characters
   return scripts;
 }
 
+// Whether two characters fall in one item as the renderer itemizes text, the unit its spaces
+// take a font in: the same font list, direction and script.
+bool SameItem(const std::vector<FontChoice*>& choices, const std::vector<std::uint8_t>& levels,
+              const std::vector<hb_script_t>& scripts, std::size_t a, std::size_t b) {
+  return choices[a] == choices[b] && levels[a] == levels[b] && scripts[a] == scripts[b];
+}
+
 bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
   return a.fontSize == b.fontSize && a.baseline == b.baseline && a.kerning == b.kerning &&
          a.smallCaps == b.smallCaps && a.features == b.features &&
@@ -209,8 +216,8 @@ std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
 }
 
 // The face of each character: its own, or for the characters that take a neighbour's, the
-// face of the one before it in the same font choice and direction, else of the next such
-// one after it, when that face has the character.
+// face of the one before it in the same item, else of the next such one after it, when that
+// face has the character (a space alone between two scripts takes the list's first font).
 std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
                                             const std::vector<std::uint8_t>& levels,
                                             const std::vector<hb_script_t>& scripts) {
@@ -224,7 +231,7 @@ std::vector<FontFace*> ChunkLayout::FacesOf(std::size_t begin, std::size_t end,
     if (!borrows[i - begin]) faces[i - begin] = FaceOf(character);
   }
   const auto sameRun = [&](std::size_t a, std::size_t b) {
-    return choices[a] == choices[b] && levels[a] == levels[b];
+    return SameItem(choices, levels, scripts, a, b);
   };
   for (std::size_t k = 0; k < faces.size(); ++k) {
     if (!borrows[k]) continue;
@@ -255,7 +262,7 @@ void ChunkLayout::MoveSpacesToBetterFaces(std::size_t begin,
                                           const std::vector<bool>& borrows,
                                           std::vector<FontFace*>& faces) const {
   const auto sameRun = [&](std::size_t a, std::size_t b) {
-    return choices[a] == choices[b] && levels[a] == levels[b];
+    return SameItem(choices, levels, scripts, a, b);
   };
   for (std::size_t first = 1; first < faces.size(); ++first) {
     if (!borrows[first] || borrows[first - 1]) continue;
@@ -266,9 +273,7 @@ void ChunkLayout::MoveSpacesToBetterFaces(std::size_t begin,
         faces[next] == nullptr || faces[next] == faces[before])
       continue;
     const auto code = [&](std::size_t k) { return content_.characters[begin + k].code; };
-    if (scripts[before] != scripts[next] ||
-        choices[before]->Rank(faces[next]) >= choices[before]->Rank(faces[before]))
-      continue;
+    if (choices[before]->Rank(faces[next]) >= choices[before]->Rank(faces[before])) continue;
     bool moves = true;
     for (std::size_t k = first; k < next && moves; ++k)
       moves = sameRun(k, next) && faces[k] == faces[before] && faces[next]->HasCharacter(code(k));

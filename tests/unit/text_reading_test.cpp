@@ -610,15 +610,18 @@ TEST(TextReading, ACharacterReferenceIsTheCharacterItNames) {
 // A space between an ideograph (in the CJK fallback font) and punctuation or a digit (in the
 // Latin font) is set in the Latin font, as Pango moves it to the better of the two fonts: a
 // narrow space, not the CJK font's half em; one before a word of another script keeps the
-// font before it. A quotation mark after such a space belongs to the ideographs' run, not to
-// the Latin word's, and so is not kerned with it. The right ends are those of Inkscape's
-// text-to-path copy.
+// font before it, and one alone between a span's Latin word and the ideographs after it is
+// in the list's first font. A quotation mark after such a space belongs to the ideographs'
+// run, not to the Latin word's, and so is not kerned with it. The right ends are those of
+// Inkscape's text-to-path copy.
 TEST(TextReading, ASpaceBesideAnIdeographTakesTheFontPangoGivesIt) {
   const struct {
     const char* text;
     double maxX;
-  } cases[] = {{"小 小", 58.57}, {"小 (小", 61.77}, {"小 %", 52.64},    {"あ (小", 61.77},
-               {"小 A", 55.06},  {"A 小", 48.83},   {"小 \"A\"", 67.64}};
+  } cases[] = {{"小 小", 58.57},    {"小 (小", 61.77},
+               {"小 %", 52.64},     {"あ (小", 61.77},
+               {"小 A", 55.06},     {"A 小", 48.83},
+               {"小 \"A\"", 67.64}, {"<tspan style='font-weight:normal'>Alt</tspan> 搭", 61.69}};
   for (const auto& test : cases) {
     Converted converted;
     Convert(std::string("<text x='10' y='40' style='font-family:Liberation Serif,Times New "
