@@ -8,7 +8,9 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 #include "full_svg/curve_flattening.h"
@@ -23,6 +25,29 @@ std::string FontconfigFamily(const std::string& family) {
   if (family == "ui-serif") return "serif";
   if (family == "ui-monospace") return "monospace";
   return family;
+}
+
+// Past this many names of a font-family list only generic families are looked up: fontconfig's
+// substitution walks the list for each name in it, so a list of 100,000 names took it 13 s
+// (at this many, a millisecond), and no drawing names that many.
+constexpr std::size_t kMostFamiliesLookedUp = 1000;
+
+// The families fontconfig's configuration always knows, which a long list ends with.
+bool IsGenericFamily(const std::string& family) {
+  static const char* const kGeneric[] = {"serif",         "sans-serif", "monospace",
+                                         "cursive",       "fantasy",    "system-ui",
+                                         "ui-sans-serif", "ui-serif",   "ui-monospace"};
+  return std::any_of(std::begin(kGeneric), std::end(kGeneric),
+                     [&](const char* generic) { return family == generic; });
+}
+
+// The names handed to fontconfig, in order: past the first ones only generic families.
+std::vector<std::string> LookedUpFamilies(const FontFamilies& families) {
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < families.size(); ++k)
+    if (k < kMostFamiliesLookedUp || IsGenericFamily(families[k]))
+      names.push_back(FontconfigFamily(families[k]));
+  return names;
 }
 
 int FontconfigSlant(FontSlant slant) {
@@ -228,9 +253,15 @@ FontChoice* FontLibrary::Choose(const FontRequest& request) {
   choice->library_ = this;
   if (!Load()) return nullptr;
   FcPattern* pattern = FcPatternCreate();
-  for (const std::string& family : request.families)
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(FontconfigFamily(family).c_str()));
+  // Each family put in front of those after it, the list built from its end: appending walks
+  // the whole list each time.
+  const std::vector<std::string> names = LookedUpFamilies(request.families);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    FcValue value;
+    value.type = FcTypeString;
+    value.u.s = reinterpret_cast<const FcChar8*>(name->c_str());
+    FcPatternAdd(pattern, FC_FAMILY, value, FcFalse);
+  }
   FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(request.weight));
   FcPatternAddInteger(pattern, FC_SLANT, FontconfigSlant(request.slant));
   FcPatternAddDouble(pattern, FC_WIDTH, request.stretch);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "full_svg/shared_text_values.h"
 #include "full_svg/subpath.h"
 
 // The libraries' handles, declared as their headers declare them.
@@ -26,8 +27,8 @@ enum class FontSlant { kNormal, kItalic, kOblique };
 
 // What a text asks of its font, as CSS computes it.
 struct FontRequest {
-  std::vector<std::string> families;  // in order; generic families as CSS names them
-  int weight = 400;                   // 1 to 1000
+  FontFamilies families;
+  int weight = 400;  // 1 to 1000
   FontSlant slant = FontSlant::kNormal;
   double stretch = 100;  // percent of the normal width
 

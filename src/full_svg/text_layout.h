@@ -52,7 +52,7 @@ struct TextSpanStyle {
   Baseline baseline = Baseline::kAuto;
   bool kerning = true;
   bool smallCaps = false;
-  std::string features;  // font-feature-settings, as HarfBuzz reads them
+  SharedText features;  // font-feature-settings, as HarfBuzz reads them
 };
 
 // One addressable character in logical order, with what its elements' position lists give it.

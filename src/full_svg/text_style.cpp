@@ -37,7 +37,7 @@ std::string_view NextWord(std::string_view& value) {
 
 }  // namespace
 
-bool ParseFontFamily(std::string_view value, std::vector<std::string>& families) {
+bool ParseFontFamily(std::string_view value, FontFamilies& families) {
   std::vector<std::string> names;
   while (true) {
     value = TrimCssSpaces(value);

@@ -32,7 +32,7 @@ struct TextStyle {
   double lineHeight = 1.25;
   bool lineHeightIsFactor = true;
   bool kerning = true;
-  std::string featureSettings;
+  SharedText featureSettings;
   TextAnchor anchor = TextAnchor::kStart;
   double letterSpacing = 0;
   double wordSpacing = 0;
@@ -64,7 +64,7 @@ struct TextStyle {
 };
 
 // font-family: a comma-separated list of names, quoted or not.
-bool ParseFontFamily(std::string_view value, std::vector<std::string>& families);
+bool ParseFontFamily(std::string_view value, FontFamilies& families);
 // font-weight: 1 to 1000, normal, bold, bolder and lighter from the parent's weight.
 bool ParseFontWeight(std::string_view value, int parentWeight, int& weight);
 bool ParseFontStyle(std::string_view value, FontSlant& slant);

@@ -139,6 +139,21 @@ std::string DashArrayOverNesting(int entries, int depth) {
   return drawing + "</svg>";
 }
 
+std::string TextPropertyOverNesting(const std::string& property, int entries, int depth) {
+  std::string value;
+  for (int i = 0; i < entries; ++i) {
+    if (i > 0) value += ',';
+    value += property == "font-family" ? "F" + std::to_string(i)
+                                       : "'f" + std::to_string(i % 1000) + "' 1";
+  }
+  std::string drawing =
+      std::string(kHeader) + " viewBox=\"0 0 100 100\" " + property + "=\"" + value + "\">";
+  for (int i = 0; i < depth; ++i) drawing += "<g>";
+  drawing += "<text y=\"50\">abc</text>";
+  for (int i = 0; i < depth; ++i) drawing += "</g>";
+  return drawing + "</svg>";
+}
+
 std::string HugeCircles(int count, double radius) {
   std::string drawing = std::string(kHeader) + ">";
   for (int i = 0; i < count; ++i)

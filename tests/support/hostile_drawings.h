@@ -25,6 +25,9 @@ std::string SharedClip(int circles, int users);
 std::string ClipOfSeparateCircles(int circles);
 // A dash array of `entries` numbers on the root over `depth` nested groups and a stroked line.
 std::string DashArrayOverNesting(int entries, int depth);
+// A font-family list of `entries` names (or font-feature-settings of as many features) on the
+// root over `depth` nested groups and a text.
+std::string TextPropertyOverNesting(const std::string& property, int entries, int depth);
 // `count` circles of radius `radius` with no viewBox, width or height.
 std::string HugeCircles(int count, double radius);
 // One path of `segments` cubic segments along a line.

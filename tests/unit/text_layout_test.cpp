@@ -471,6 +471,24 @@ TEST_F(TextLayoutTest, StretchedGlyphsBendTheirOutlinesOntoThePath) {
   }
 }
 
+TEST_F(TextLayoutTest, AListOfThousandsOfFamiliesStillEndsInItsGenericFamily) {
+  // Past its first thousand names a list is looked up by its generic families only, which
+  // then choose the face as they did behind the unknown names.
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("No Such Font " + std::to_string(i));
+  names.push_back("monospace");
+  FontRequest longList;
+  longList.families = names;
+  FontRequest generic;
+  generic.families = {"monospace"};
+  ASSERT_NE(fonts.Choose(generic), nullptr);
+  EXPECT_EQ(fonts.Choose(longList)->Primary(), fonts.Choose(generic)->Primary());
+  names.resize(900);
+  names.push_back("monospace");
+  longList.families = names;
+  EXPECT_EQ(fonts.Choose(longList)->Primary(), fonts.Choose(generic)->Primary());
+}
+
 TEST(FeatureSettings, ReadsTheCssFormAndLeavesOutWhatItCannot) {
   EXPECT_EQ(FeatureSettings("\"liga\" 0, 'smcp', \"ss01\" on, \"kern\" off, \"toolong\" 1, "
                             "\"dlig\" x"),
