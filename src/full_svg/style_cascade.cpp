@@ -32,6 +32,14 @@ bool SameSelector(const Selector& a, const Selector& b) {
                     SameCompound);
 }
 
+// A NUL ends the name: XML allows none in a name or a value.
+std::string AttributeValueKey(const std::string& name, const std::string& value) {
+  std::string key = name;
+  key += '\0';
+  key += value;
+  return key;
+}
+
 }  // namespace
 
 StyleCascade::StyleCascade(StyleSheet sheet)
@@ -70,12 +78,19 @@ void StyleCascade::AddRun(std::size_t first, std::size_t end) {
   }
   const CompoundSelector& key = sheet_.rules[first].selector.compounds.back();
   if (key.matchesNothing) return;
+  const auto equality =
+      std::find_if(key.attributes.begin(), key.attributes.end(),
+                   [](const AttributeCondition& condition) { return condition.operation == '='; });
   if (!key.ids.empty())
     rulesById_[key.ids.front()].push_back(first);
   else if (!key.classes.empty())
     rulesByClass_[key.classes.front()].push_back(first);
+  else if (equality != key.attributes.end())
+    rulesByAttributeValue_[AttributeValueKey(equality->name, equality->value)].push_back(first);
   else if (!key.type.empty())
     rulesByType_[key.type].push_back(first);
+  else if (!key.attributes.empty())
+    rulesByAttribute_[key.attributes.front().name].push_back(first);
   else
     otherRules_.push_back(first);
 }
@@ -111,6 +126,16 @@ void StyleCascade::MatchRules(const TiXmlElement& element,
       std::sort(names.begin(), names.end());
       names.erase(std::unique(names.begin(), names.end()), names.end());
       for (const std::string_view name : names) addFiled(rulesByClass_, std::string(name));
+    }
+  }
+  if (!rulesByAttributeValue_.empty() || !rulesByAttribute_.empty()) {
+    // An element's attributes have distinct names: each filed run is met once at most.
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+      if (!rulesByAttributeValue_.empty())
+        addFiled(rulesByAttributeValue_,
+                 AttributeValueKey(attribute->NameTStr(), attribute->ValueStr()));
+      if (!rulesByAttribute_.empty()) addFiled(rulesByAttribute_, attribute->NameTStr());
     }
   }
   if (!rulesByType_.empty()) addFiled(rulesByType_, element.ValueStr());

@@ -54,11 +54,14 @@ class StyleCascade {
   // By the run's first rule; empty for the other rules.
   std::vector<RunDeclarations> runNormal_;
   std::vector<RunDeclarations> runImportant_;
-  // Rules filed by the id, class or type their rightmost compound requires, so that an
-  // element is tested only against rules that can match it.
+  // Rules filed by the id, class, attribute value, type or attribute their rightmost compound
+  // requires, so that an element is tested only against rules that can match it.
   std::unordered_map<std::string, std::vector<std::size_t>> rulesById_;
   std::unordered_map<std::string, std::vector<std::size_t>> rulesByClass_;
+  // By the attribute's name, a NUL and the value it must equal.
+  std::unordered_map<std::string, std::vector<std::size_t>> rulesByAttributeValue_;
   std::unordered_map<std::string, std::vector<std::size_t>> rulesByType_;
+  std::unordered_map<std::string, std::vector<std::size_t>> rulesByAttribute_;
   std::vector<std::size_t> otherRules_;
 };
 

@@ -117,6 +117,12 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kConverts,
        nullptr,
        {}},
+      // Every rule tested on every rect: some 200 s.
+      {"attribute_rules_over_as_many_rects",
+       [] { return ManyAttributeRules(80000); },
+       End::kConverts,
+       nullptr,
+       {}},
       {"text_rules_over_as_many_texts",
        [] { return ManyTextRules(40000); },
        End::kConverts,

@@ -193,6 +193,16 @@ std::string ManyRules(int count) {
   return drawing + "</svg>";
 }
 
+std::string ManyAttributeRules(int count) {
+  std::string drawing = std::string(kHeader) + " viewBox=\"0 0 1000 1000\"><style>";
+  for (int i = 0; i < count; ++i)
+    drawing += "[data-n=\"" + std::to_string(i) + "\"]{fill:#" + Hex(i * 40503u) + "}\n";
+  drawing += "</style>";
+  for (int i = 0; i < count; ++i)
+    drawing += Rect(i % 200 * 5, i / 200 * 5, 4, 4, " data-n=\"" + std::to_string(i) + "\"");
+  return drawing + "</svg>";
+}
+
 std::string ManyTextRules(int count) {
   std::string drawing = std::string(kHeader) + " viewBox=\"0 0 1000 1000\"><style>";
   for (int i = 0; i < count; ++i)

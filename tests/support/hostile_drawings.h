@@ -37,6 +37,8 @@ std::string CubicPath(int segments);
 std::string HugeTextUsed(int glyphs, int uses);
 // `rules` style rules for rect over as many rects.
 std::string ManyRules(int count);
+// `count` rules [data-n="i"]{fill:…} over as many rects, each matching one.
+std::string ManyAttributeRules(int count);
 // count rules text{font-size:…} over as many one-letter texts.
 std::string ManyTextRules(int count);
 // `count` squares apart, each of its own fill colour (the baseline of the cost per byte).

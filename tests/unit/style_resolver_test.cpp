@@ -104,6 +104,18 @@ TEST(StyleResolver, SheetRulesOverrideByPrecedenceSpecificityAndOrder) {
        R"~(<style>[data-k="v"]{fill:lime}</style>)~"
        R"~(<rect id="t" data-k="v"/>)~",
        "#00ff00"},
+      {"attribute values and presence among type rules",
+       R"~(<style>[data-k="w"]{fill:red} rect[data-k="v"]{fill:lime} [data-k]{fill:red})~"
+       R"~( rect{fill:red}</style><rect id="t" data-k="v"/>)~",
+       "#00ff00"},
+      {"attribute presence over a type rule",
+       R"~(<style>[data-k]{fill:lime} rect{fill:red} [data-j]{fill:red}</style>)~"
+       R"~(<rect id="t" data-k=""/>)~",
+       "#00ff00"},
+      {"attribute value with a further condition",
+       R"~(<style>[data-k="v"][data-j^="a"]{fill:lime} [data-k="v"][data-j^="b"]{fill:red})~"
+       R"~(</style><rect id="t" data-k="v" data-j="ab"/>)~",
+       "#00ff00"},
       {"attribute word",
        "<style>[class~=c]{fill:lime}</style>"
        R"~(<rect id="t" class="b c"/>)~",
