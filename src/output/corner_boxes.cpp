@@ -31,6 +31,10 @@ std::uint32_t SpreadBits(std::uint32_t v) {
   return v;
 }
 
+// A key's digits for the sort of places.
+constexpr int kKeyDigitBits = 8;
+constexpr std::size_t kKeyDigits = std::size_t{1} << kKeyDigitBits;
+
 std::uint32_t PlaceStep(double value, double low, double high) {
   const double share = high > low ? (value - low) / (high - low) : 0;
   // Not a number (a shape with no corner) as the first place.
@@ -42,16 +46,25 @@ std::uint32_t PlaceStep(double value, double low, double high) {
 std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxes,
                                               const CornerBox& all) {
   // The Z-order curve: the bits of the two places interleaved.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed(boxes.size());
+  std::vector<std::uint32_t> keys(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const CornerBox& box = boxes[i];
     const std::uint32_t x = PlaceStep((box.lowX + box.highX) / 2, all.lowX, all.highX);
     const std::uint32_t y = PlaceStep((box.lowY + box.highY) / 2, all.lowY, all.highY);
-    keyed[i] = {SpreadBits(x) | SpreadBits(y) << 1, static_cast<std::uint32_t>(i)};
+    keys[i] = SpreadBits(x) | SpreadBits(y) << 1;
   }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::uint32_t> order(boxes.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+  // Sorted by key a byte at a time, each pass keeping the order of the last: equal keys stay
+  // in the shapes' order. Every run sorts a key a shape, where a comparison sort would take
+  // a good part of what the cleaning does on one thread.
+  std::vector<std::uint32_t> order(boxes.size()), sorted(boxes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  for (int shift = 0; shift < 32; shift += kKeyDigitBits) {
+    std::size_t starts[kKeyDigits + 1] = {};
+    for (const std::uint32_t i : order) ++starts[((keys[i] >> shift) & (kKeyDigits - 1)) + 1];
+    for (std::size_t d = 1; d <= kKeyDigits; ++d) starts[d] += starts[d - 1];
+    for (const std::uint32_t i : order) sorted[starts[(keys[i] >> shift) & (kKeyDigits - 1)]++] = i;
+    order.swap(sorted);
+  }
   return order;
 }
 

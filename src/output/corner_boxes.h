@@ -47,7 +47,7 @@ std::vector<std::uint32_t> ShapesInPlaceOrder(const std::vector<CornerBox>& boxe
 template <typename Order>
 [[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Shape>& shapes, Order order,
                                                  std::size_t place, std::size_t end) {
-  constexpr std::size_t kShapesAhead = 8, kTrianglesAhead = 4, kTriangleLines = 4;
+  constexpr std::size_t kShapesAhead = 12, kTrianglesAhead = 6, kTriangleLines = 8;
   constexpr std::size_t kPointsPerLine = 64 / sizeof(PointD);
   if (place + kShapesAhead < end)
     __builtin_prefetch(&shapes[order(place + kShapesAhead)].triangles);

@@ -125,11 +125,12 @@ std::vector<Pair> ChooseWelds(const std::vector<Pair>& pairs) {
 // Keeps `marks` (when given) beside the triangles that stay, with all three edges marked on
 // each triangle that has a welded corner. Triangles without one are judged again only when
 // they may not be sound yet.
-void WeldShape(Shape& shape, const CornerTable& welds, double leastHeight, bool unmovedAreSound,
+void WeldShape(Shape& shape, const CornerTable* welds, double leastHeight, bool unmovedAreSound,
                std::vector<std::uint8_t>* marks, CornerBox& box,
                std::vector<PointD>& droppedCorners) {
+  // No table: no corner of the shape moves.
   const auto welded = [&](const PointD& p) {
-    const PointD* found = welds.Find(p);
+    const PointD* found = welds != nullptr ? welds->Find(p) : nullptr;
     return found != nullptr ? *found : p;
   };
   std::vector<PointD>& points = shape.triangles;
@@ -204,16 +205,19 @@ void WeldNearCorners(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes, 
                      double tolerance, unsigned threads) {
   const std::vector<Pair> welds = WeldsOf(FindNearCorners(grid, tolerance, threads));
   const CornerTable table(welds);
+  const std::vector<PointD> moved = MovedCorners(welds);
+  // Most shapes' boxes hold no corner that moves: their corners are not looked up.
+  const CornersAlongX moving(moved);
   // Rounding may have left any triangle thin: each is judged.
   std::vector<std::vector<PointD>> dropped(shapes.size());
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       PrefetchAhead(shapes, i, end);
-      WeldShape(shapes[i], table, kSoundHeightShare * tolerance, false, nullptr, boxes[i],
-                dropped[i]);
+      WeldShape(shapes[i], moving.MissesAll(boxes[i]) ? nullptr : &table,
+                kSoundHeightShare * tolerance, false, nullptr, boxes[i], dropped[i]);
     }
   });
-  for (const PointD& moved : MovedCorners(welds)) grid.Remove(moved);
+  for (const PointD& corner : moved) grid.Remove(corner);
 }
 
 std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<CornerBox>& boxes,
@@ -228,7 +232,7 @@ std::vector<PointD> WeldCornerPairs(std::vector<Shape>& shapes, std::vector<Corn
   ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       if (!moving.MissesAll(boxes[i]) && moving.MayMeet(boxes[i], shapes[i].triangles.size()))
-        WeldShape(shapes[i], table, leastHeight, true, &marks[i], boxes[i], droppedPerShape[i]);
+        WeldShape(shapes[i], &table, leastHeight, true, &marks[i], boxes[i], droppedPerShape[i]);
   });
   MarkAround(shapes, boxes, std::move(droppedPerShape), threads, marks);
   return moved;

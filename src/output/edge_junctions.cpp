@@ -1,6 +1,7 @@
 #include "output/edge_junctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -134,6 +135,17 @@ inline void AddContacts(const TriangleSearch& search, std::uint8_t sides, EdgeRe
   }
 }
 
+// After the first round most shapes have no edge to search, and which ones is told by their
+// marks, scattered over memory as the shapes are: they are asked for ahead as the shapes are.
+[[gnu::always_inline]] inline void PrefetchMarksAhead(const Searched& searched,
+                                                      const std::vector<std::uint32_t>& placeOrder,
+                                                      std::size_t place, std::size_t end) {
+  constexpr std::size_t kListsAhead = 12, kMarksAhead = 6;
+  if (place + kListsAhead < end) __builtin_prefetch(&searched[placeOrder[place + kListsAhead]]);
+  if (place + kMarksAhead < end)
+    __builtin_prefetch(searched[placeOrder[place + kMarksAhead]].data());
+}
+
 // The contacts of each shape together, the shapes in no particular order, each shape's ordered
 // by triangle, edge and place along it.
 std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
@@ -150,6 +162,7 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
     std::vector<PointD> candidates;
     for (std::size_t place = begin; place < end; ++place) {
       PrefetchAhead(shapes, placeOrder, place, end);
+      if (!searched.empty()) PrefetchMarksAhead(searched, placeOrder, place, end);
       const std::uint32_t i = placeOrder[place];
       if (!searched.empty() && searched[i].empty()) continue;
       const std::vector<PointD>& points = shapes[i].triangles;
@@ -196,12 +209,17 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
   });
   std::sort(ranges.begin(), ranges.end(),
             [](const auto& first, const auto& second) { return first.first < second.first; });
-  std::size_t count = 0;
-  for (const auto& range : ranges) count += range.second.size();
-  std::vector<Contact> contacts;
-  contacts.reserve(count);
-  for (const auto& range : ranges)
-    contacts.insert(contacts.end(), range.second.begin(), range.second.end());
+  // Joined on every thread, each range where the ranges before it end.
+  std::vector<std::size_t> starts(ranges.size() + 1, 0);
+  for (std::size_t r = 0; r < ranges.size(); ++r)
+    starts[r + 1] = starts[r] + ranges[r].second.size();
+  std::vector<Contact> contacts(starts.back());
+  ForEachChunk(ranges.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t r = begin; r < end; ++r) {
+      std::copy(ranges[r].second.begin(), ranges[r].second.end(), contacts.begin() + starts[r]);
+      std::vector<Contact>().swap(ranges[r].second);
+    }
+  });
   return contacts;
 }
 
@@ -328,10 +346,15 @@ void SplitShape(Shape& shape, const Contact* contacts, const Contact* end, doubl
   shape.triangles = std::move(split);
 }
 
-std::size_t TriangleCount(const std::vector<Shape>& shapes) {
-  std::size_t count = 0;
-  for (const Shape& shape : shapes) count += shape.triangles.size() / 3;
-  return count;
+// Every round asks, and a pass over every shape on one thread would be a good part of a round.
+std::size_t TriangleCount(const std::vector<Shape>& shapes, unsigned threads) {
+  std::atomic<std::size_t> count{0};
+  ForEachChunk(shapes.size(), threads, [&](std::size_t begin, std::size_t end) {
+    std::size_t own = 0;
+    for (std::size_t i = begin; i < end; ++i) own += shapes[i].triangles.size() / 3;
+    count.fetch_add(own, std::memory_order_relaxed);
+  });
+  return count.load(std::memory_order_relaxed);
 }
 
 // Each cut adds only edges from a corner to a contact; after a few rounds of searching those,
@@ -355,7 +378,7 @@ void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& bo
     // million teeth a unit apart across a million units), where every corner lies near
     // every edge around it and each cut only finds more. Rounds that no longer halve what
     // is left find the same few contacts again and again.
-    if (contacts.size() > TriangleCount(shapes) / kMostContactsPerTriangle) return;
+    if (contacts.size() > TriangleCount(shapes, threads) / kMostContactsPerTriangle) return;
     if (round > 0 && 2 * contacts.size() > previousContacts) return;
     previousContacts = contacts.size();
     // Each shape with contacts, and where its contacts begin: each shape's are together, and
