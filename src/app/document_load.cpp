@@ -174,15 +174,14 @@ constexpr std::size_t kBatchBytes = std::size_t{1} << 22;
 
 // The subset's walk over batches of the root's children; false, with the drawing as it was,
 // where the document is to be parsed whole.
-bool WalkInBatches(SvgLoader& drawing, const char* text, unsigned threadCount,
-                   unsigned parseThreads, bool& anyShape) {
+bool WalkInBatches(SvgLoader& drawing, const char* text, unsigned threadCount, bool& anyShape) {
   const std::size_t shapesBefore = drawing.shapes.size();
   const std::map<std::string, int> rejectionsBefore = drawing.rejections;
   bool rootRead = false;
   bool titleFound = false;
   anyShape = false;
   drawing.failureReason.clear();
-  const auto takeBatch = [&](const TiXmlElement& root) {
+  const BatchReading reading = ReadRootInBatches(text, kBatchBytes, [&](const TiXmlElement& root) {
     if (!rootRead) {
       drawing.frameDeclared = ReadDeclaredFrame(root, drawing.declaredFrame);
       rootRead = true;
@@ -193,8 +192,7 @@ bool WalkInBatches(SvgLoader& drawing, const char* text, unsigned threadCount,
       titleFound = true;
     }
     if (drawing.WalkGroup(root, threadCount)) anyShape = true;
-  };
-  const BatchReading reading = ReadRootInBatches(text, kBatchBytes, parseThreads, takeBatch);
+  });
   if (reading == BatchReading::kRead) {
     // The batches grew the list by doubling.
     drawing.shapes.shrink_to_fit();
@@ -206,8 +204,7 @@ bool WalkInBatches(SvgLoader& drawing, const char* text, unsigned threadCount,
   return false;
 }
 
-bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount,
-                unsigned parseThreads) {
+bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned threadCount) {
   const bool inPlace = ReadableInPlace(documentText);
   std::string parserText;
   if (!inPlace) {
@@ -221,8 +218,7 @@ bool ReadShapes(SvgLoader& drawing, const std::string& documentText, unsigned th
   // same nodes either way, so this costs nothing.
   TiXmlBase::SetCondenseWhiteSpace(false);
   bool anyShape = false;
-  if (drawing.readingOptions.fullSvg ||
-      !WalkInBatches(drawing, text, threadCount, parseThreads, anyShape)) {
+  if (drawing.readingOptions.fullSvg || !WalkInBatches(drawing, text, threadCount, anyShape)) {
     TiXmlDocument document;
     // Told that the text is UTF-8, the reader writes a character reference such as &#x2014;
     // as UTF-8, where a file that names no encoding would have it cut to one byte; text that
@@ -266,7 +262,7 @@ bool HasTriangles(const std::vector<Shape>& shapes, std::size_t firstDrawn) {
 std::map<std::string, int> ExplainEmptyMesh(const std::string& documentText, unsigned threadCount) {
   SvgLoader original;
   std::map<std::string, int> reasons;
-  if (!ReadShapes(original, documentText, threadCount, 1)) return reasons;
+  if (!ReadShapes(original, documentText, threadCount)) return reasons;
   const std::size_t last = original.shapes.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
     // Only a path closes no sub-path; every other element gives one contour.
@@ -334,18 +330,6 @@ bool PrepareAndMeasure(const std::string& text, unsigned threads, std::string& r
   return true;
 }
 
-// A piece of text parsed on a thread of its own is worth handing over from this size on.
-constexpr std::size_t kLeastPieceBytes = std::size_t{1} << 16;
-// The pool's threads have an ordinary thread's stack: the reader's recursion through this
-// many levels takes a small part of it even in the sanitizer build.
-constexpr std::size_t kMostDepthOnPoolThreads = 64;
-
-unsigned ParseThreads(std::size_t textBytes, std::size_t depth, unsigned threads) {
-  if (depth > kMostDepthOnPoolThreads) return 1;
-  return static_cast<unsigned>(
-      std::clamp<std::size_t>(textBytes / kLeastPieceBytes, 1, std::max(1u, threads)));
-}
-
 }  // namespace
 
 bool SvgLoader::Load(const std::string& path) {
@@ -384,10 +368,8 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
                     std::to_string(kMaxAttributesPerElement) + " attributes (a fixed bound)";
     return false;
   }
-  Stages run = stages;
-  run.parseThreads = ParseThreads(xmlText.size(), depth, threads);
   bool loaded = false;
-  const auto convert = [&] { loaded = ConvertDocument(xmlText, run); };
+  const auto convert = [&] { loaded = ConvertDocument(xmlText, stages); };
   // The full reading's walk goes deeper than the markup wherever uses and clips nest.
   const std::size_t stackBytes = readingOptions.fullSvg
                                      ? std::max(StackBytesForDepth(depth), kFullReadingStackBytes)
@@ -405,7 +387,7 @@ bool SvgLoader::CheckAndConvert(const std::string& documentText, const Stages& s
 }
 
 bool SvgLoader::ConvertDocument(const std::string& documentText, const Stages& stages) {
-  if (!ReadShapes(*this, documentText, stages.threadCount, stages.parseThreads)) return false;
+  if (!ReadShapes(*this, documentText, stages.threadCount)) return false;
   // The document tree, several times the size of the text, is gone.
   ReturnFreePages();
   DrawingFrame frame;

@@ -8,18 +8,18 @@ namespace korvane {
 namespace {
 
 // Index just past the first occurrence of the terminator at or after from, or the end.
-std::size_t SkipPast(std::string_view text, std::size_t from, std::string_view terminator) {
+std::size_t SkipPast(const std::string& text, std::size_t from, const char* terminator) {
   const std::size_t found = text.find(terminator, from);
-  return found == std::string_view::npos ? text.size() : found + terminator.size();
+  return found == std::string::npos ? text.size() : found + std::strlen(terminator);
 }
 
-bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-  return text.compare(at, prefix.size(), prefix) == 0;
+bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
+  return text.compare(at, std::strlen(prefix), prefix) == 0;
 }
 
 // Index of the '>' that ends the tag opened at from, honouring quoted values, or the end;
 // `attributes` counts the '=' outside them.
-std::size_t FindTagEnd(std::string_view text, std::size_t from, std::size_t& attributes) {
+std::size_t FindTagEnd(const std::string& text, std::size_t from, std::size_t& attributes) {
   char quote = 0;
   attributes = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
@@ -43,42 +43,32 @@ std::size_t FindTagEnd(std::string_view text, std::size_t from, std::size_t& att
 
 }  // namespace
 
-MarkupSpan ReadMarkupAt(std::string_view text, std::size_t at) {
-  MarkupSpan span;
-  if (StartsWith(text, at, "<!--")) {
-    span.end = SkipPast(text, at + 4, "-->");
-  } else if (StartsWith(text, at, "<![CDATA[")) {
-    span.end = SkipPast(text, at + 9, "]]>");
-  } else if (StartsWith(text, at, "<!") || StartsWith(text, at, "<?")) {
-    span.end = SkipPast(text, at + 2, ">");
-  } else if (StartsWith(text, at, "</")) {
-    span.kind = MarkupKind::kEndTag;
-    span.end = SkipPast(text, at + 2, ">");
-  } else {
-    const std::size_t close = FindTagEnd(text, at + 1, span.attributes);
-    const bool empty = close < text.size() && text[close - 1] == '/';
-    span.kind = empty ? MarkupKind::kEmptyTag : MarkupKind::kStartTag;
-    span.end = close;
-  }
-  return span;
-}
-
 MarkupMeasure MeasureMarkup(const std::string& text) {
   MarkupMeasure measure;
   std::size_t depth = 0;
   std::size_t i = 0;
   while ((i = text.find('<', i)) != std::string::npos) {
-    const MarkupSpan span = ReadMarkupAt(text, i);
-    if (span.kind == MarkupKind::kEndTag && depth > 0) --depth;
-    if (span.kind == MarkupKind::kStartTag || span.kind == MarkupKind::kEmptyTag) {
+    if (StartsWith(text, i, "<!--")) {
+      i = SkipPast(text, i + 4, "-->");
+    } else if (StartsWith(text, i, "<![CDATA[")) {
+      i = SkipPast(text, i + 9, "]]>");
+    } else if (StartsWith(text, i, "<!") || StartsWith(text, i, "<?")) {
+      i = SkipPast(text, i + 2, ">");
+    } else if (StartsWith(text, i, "</")) {
+      if (depth > 0) --depth;
+      i = SkipPast(text, i + 2, ">");
+    } else {
+      std::size_t attributes = 0;
+      const std::size_t end = FindTagEnd(text, i + 1, attributes);
+      const bool selfClosing = end < text.size() && text[end - 1] == '/';
       measure.depth = std::max(measure.depth, depth + 1);
-      if (span.attributes > measure.mostAttributes) {
-        measure.mostAttributes = span.attributes;
+      if (attributes > measure.mostAttributes) {
+        measure.mostAttributes = attributes;
         measure.mostAttributesAt = i;
       }
+      if (!selfClosing) ++depth;
+      i = end;
     }
-    if (span.kind == MarkupKind::kStartTag) ++depth;
-    i = span.end;
   }
   return measure;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace korvane {
 
@@ -24,21 +23,6 @@ struct MarkupMeasure {
   std::size_t mostAttributes = 0;
   std::size_t mostAttributesAt = 0;
 };
-
-enum class MarkupKind { kOther, kStartTag, kEmptyTag, kEndTag };
-
-// One piece of markup as the measure reads it: comments, CDATA, declarations and quoted
-// attribute values are passed over as the XML reader passes them.
-struct MarkupSpan {
-  MarkupKind kind = MarkupKind::kOther;
-  // Where the scan goes on: just past the markup, or at the '>' that ends a tag.
-  std::size_t end = 0;
-  // The '=' outside quoted values of a tag.
-  std::size_t attributes = 0;
-};
-
-// The markup that starts at text[at], a '<'.
-MarkupSpan ReadMarkupAt(std::string_view text, std::size_t at);
 
 // The depth and the widest element of an XML text, found without building a tree.
 MarkupMeasure MeasureMarkup(const std::string& text);

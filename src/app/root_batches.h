@@ -22,13 +22,7 @@ enum class BatchReading {
 // takeBatch as the children of `root`: the root element with its attributes and no other
 // children. A batch is freed before the next is parsed. text ends at its first NUL.
 // After kParseWhole the batches handed over so far are to be forgotten.
-//
-// With more than one thread, each batch is cut into pieces parsed at the same time on the
-// threads of the pool, handed over one after another in document order; what is handed over
-// is the same for any count. The pool's threads have the stack of an ordinary thread, which
-// the reader's recursion through deeply nested elements could outgrow: a deep document is
-// to be read on one thread.
-BatchReading ReadRootInBatches(const char* text, std::size_t batchBytes, unsigned threads,
+BatchReading ReadRootInBatches(const char* text, std::size_t batchBytes,
                                const std::function<void(const TiXmlElement& root)>& takeBatch);
 
 }  // namespace korvane

@@ -90,9 +90,6 @@ class SvgLoader : public VectorDrawing {
   struct Stages {
     bool removeHiddenAreas = true;
     unsigned threadCount = 0;  // 0: every core
-    // Threads that parse the text of the subset's root; one for a document nested deeper than
-    // the stack of a thread of the pool holds.
-    unsigned parseThreads = 1;
   };
   bool CheckAndConvert(const std::string& documentText, const Stages& stages);
   // Everything after the depth check, run on the conversion's own large stack.

@@ -66,48 +66,18 @@ TEST_F(RootBatchesTest, BatchesHoldExactlyTheChildrenOfTheWholeParse) {
   };
   for (const std::string& text : documents) {
     const RootSeen whole = SeenByWholeParse(text);
-    for (const std::size_t batchBytes : {std::size_t{1}, std::size_t{40}, std::size_t{1} << 22})
-      for (const unsigned threads : {1u, 3u}) {
-        RootSeen batched;
-        EXPECT_EQ(ReadRootInBatches(text.c_str(), batchBytes, threads,
-                                    [&](const TiXmlElement& root) { See(root, batched); }),
-                  BatchReading::kRead)
-            << text;
-        EXPECT_EQ(batched.attributes, whole.attributes) << text;
-        EXPECT_EQ(batched.children, whole.children) << text;
-        if (batchBytes == 1 && whole.children.size() > 1) {
-          EXPECT_GT(batched.batches, 2) << text;
-        }
+    for (const std::size_t batchBytes : {std::size_t{1}, std::size_t{40}, std::size_t{1} << 22}) {
+      RootSeen batched;
+      EXPECT_EQ(ReadRootInBatches(text.c_str(), batchBytes,
+                                  [&](const TiXmlElement& root) { See(root, batched); }),
+                BatchReading::kRead)
+          << text;
+      EXPECT_EQ(batched.attributes, whole.attributes) << text;
+      EXPECT_EQ(batched.children, whole.children) << text;
+      if (batchBytes == 1 && whole.children.size() > 1) {
+        EXPECT_GT(batched.batches, 2) << text;
       }
-  }
-}
-
-// Pieces parsed at the same time start where the markup says a child of the root starts; where
-// the reader reads the markup otherwise (a declaration's quoted value holding what looks like
-// an end tag and a child), the pieces after that place are parsed again as the reader reads them.
-TEST_F(RootBatchesTest, PiecesParsedAtOnceHoldWhatTheReaderReads) {
-  std::string shapes;
-  for (int i = 0; i < 12; ++i)
-    shapes += "<rect x=\"" + std::to_string(i) + "\"/>\n<g><circle r=\"" + std::to_string(i) +
-              "\"/></g><!-- <rect id=\"comment\"/> -->";
-  const std::vector<std::string> documents = {
-      "<svg>" + shapes + "</svg>",
-      "<svg>" + shapes + "<g>" + shapes + "</g>" + shapes + "</svg>",
-      "<svg>" + shapes + "<?xml version=\"1</g><rect id='fake'/>\"?>" + shapes + "</svg>",
-      "<svg>" + shapes + "<g><?xml version=\"1</g><rect id='fake'/>\"?>" + shapes + "</g>" +
-          shapes + "</svg>",
-  };
-  for (const std::string& text : documents) {
-    const RootSeen whole = SeenByWholeParse(text);
-    for (std::size_t batchBytes = 40; batchBytes < 400; batchBytes += 23)
-      for (const unsigned threads : {2u, 3u, 7u}) {
-        RootSeen batched;
-        EXPECT_EQ(ReadRootInBatches(text.c_str(), batchBytes, threads,
-                                    [&](const TiXmlElement& root) { See(root, batched); }),
-                  BatchReading::kRead)
-            << text;
-        EXPECT_EQ(batched.children, whole.children) << batchBytes << " " << threads << text;
-      }
+    }
   }
 }
 
@@ -134,11 +104,9 @@ TEST_F(RootBatchesTest, LeavesErrorsAndUnusualRootsToTheWholeParse) {
       manyCloses + "<svg>" + kShapes + "</svg>",
   };
   for (const std::string& text : documents)
-    for (const unsigned threads : {1u, 3u})
-      EXPECT_EQ(ReadRootInBatches(text.c_str(), threads == 1 ? 1 : 40, threads,
-                                  [](const TiXmlElement&) {}),
-                BatchReading::kParseWhole)
-          << text;
+    EXPECT_EQ(ReadRootInBatches(text.c_str(), 1, [](const TiXmlElement&) {}),
+              BatchReading::kParseWhole)
+        << text;
 }
 
 // A drawing of several batches converts as the whole parse converts it: the title from a
