@@ -271,7 +271,7 @@ namespace {
 class LineFinder {
  public:
   explicit LineFinder(const FlowRegion& region) : region_(region), top_(region.y) {
-    if (!region.area.shapes.empty()) top_ = VerticalExtent(region.area.shapes.front()).first;
+    if (!region.area.shapes.empty()) StartShape();
   }
 
   // False when the region has no room left for a line of this height; else the stretches of
@@ -285,15 +285,14 @@ class LineFinder {
     }
     while (shape_ < region_.area.shapes.size()) {
       const SubpathList& shape = region_.area.shapes[shape_];
-      const auto [shapeTop, shapeBottom] = VerticalExtent(shape);
-      top_ = std::max(top_, shapeTop);
+      const double shapeBottom = VerticalExtent(shape).second;
+      top_ = std::max(top_, shapeTop_);
       bool touched = false;
       if (top_ <= shapeBottom) {
         stretches = BandStretches(shape, region_.area.excluded, top_, top_ + height, touched);
         if (touched) return true;
       }
-      if (++shape_ < region_.area.shapes.size())
-        top_ = VerticalExtent(region_.area.shapes[shape_]).first;
+      if (++shape_ < region_.area.shapes.size()) StartShape();
     }
     return false;
   }
@@ -304,8 +303,14 @@ class LineFinder {
   bool Unbounded() const { return region_.area.shapes.empty() && std::isinf(region_.height); }
 
  private:
+  // The first line of a shape stands at the top of what the excluded shapes leave of it.
+  void StartShape() {
+    top_ = shapeTop_ = AreaTop(region_.area.shapes[shape_], region_.area.excluded);
+  }
+
   const FlowRegion& region_;
   double top_;
+  double shapeTop_ = 0;
   std::size_t shape_ = 0;
 };
 

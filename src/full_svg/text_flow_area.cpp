@@ -29,6 +29,12 @@ constexpr std::size_t kFewestColumns = 64;
 // Regions are flattened finer than drawn shapes: where a line starts follows the region's
 // edge, and near a curve's top a chord's sag moves it sideways several times as far.
 constexpr double kRegionTolerance = 1.0 / 16;
+// A margin is followed this far at most: farther than any drawing's text reaches, and near
+// enough that the grown shape's points keep their fixed-point form.
+constexpr double kMaxShapeOffset = 1e9;
+// A rounded corner of a padded or grown shape strays from its arc by at most this share of the
+// distance (about eleven points a radian).
+constexpr double kOffsetArcShare = 1e-3;
 // A use of a use of ... a shape is followed this deep.
 constexpr int kMaxUseDepth = 8;
 
@@ -118,6 +124,33 @@ std::vector<double> Columns(const std::vector<Subpath>& shape,
   return columns;
 }
 
+// The smallest convex ring round the shape's points (Andrew's monotone chain).
+Subpath ConvexHull(const SubpathList& shape) {
+  std::vector<PointD> points;
+  for (const Subpath& ring : shape)
+    points.insert(points.end(), ring.points.begin(), ring.points.end());
+  std::sort(points.begin(), points.end(), [](const PointD& a, const PointD& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  const auto turn = [](const PointD& o, const PointD& a, const PointD& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  Subpath hull;
+  hull.closed = true;
+  std::vector<PointD>& chain = hull.points;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::size_t start = chain.size();
+    for (const PointD& point : points) {
+      while (chain.size() >= start + 2 && turn(chain[chain.size() - 2], chain.back(), point) <= 0)
+        chain.pop_back();
+      chain.push_back(point);
+    }
+    chain.pop_back();
+    std::reverse(points.begin(), points.end());
+  }
+  return hull;
+}
+
 // False when a point has no fixed-point form.
 bool ToFixedOutline(const SubpathList& shape, FixedOutline& fixed) {
   for (const Subpath& ring : shape) {
@@ -192,9 +225,26 @@ bool ReadAreaShape(const TiXmlElement& shape, const ElementIndex& index,
 }
 
 SubpathList OffsetShape(const SubpathList& shape, double distance, double tolerance) {
+  // No point of a shape lies farther inside it than half its box's shorter side.
+  const auto [top, bottom] = VerticalExtent(shape);
+  double left = std::numeric_limits<double>::infinity(), right = -left;
+  for (const Subpath& ring : shape)
+    for (const PointD& point : ring.points) {
+      left = std::min(left, point.x);
+      right = std::max(right, point.x);
+    }
+  if (!(-distance < std::min(right - left, bottom - top) / 2)) return {};
+  distance = std::min(distance, kMaxShapeOffset);
+  // Grown farther than its own size, a shape is its hull grown, within its size: grown as it
+  // is, each of its edges would cross every other once moved (a comb of thousands of teeth
+  // with a margin of a million units took minutes).
+  const bool byHull = distance > std::hypot(right - left, bottom - top);
+  // Each rounded corner takes a bounded number of points whatever the distance.
+  const double arcTolerance =
+      std::max(tolerance * kRegionTolerance, std::fabs(distance) * kOffsetArcShare);
   FixedOutline area, moved;
-  if (!NormalisedArea(shape, area) ||
-      !OffsetArea(area, distance * kFixedScale, tolerance * kRegionTolerance * kFixedScale, moved))
+  if (!NormalisedArea(byHull ? SubpathList{ConvexHull(shape)} : shape, area) ||
+      !OffsetArea(area, distance * kFixedScale, arcTolerance * kFixedScale, moved))
     return shape;
   return FromFixedOutline(moved);
 }
@@ -246,6 +296,17 @@ std::vector<Stretch> BandStretches(const SubpathList& shape, const SubpathList& 
     }
   }
   return stretches;
+}
+
+double AreaTop(const SubpathList& shape, const SubpathList& excluded) {
+  const double top = VerticalExtent(shape).first;
+  if (excluded.empty()) return top;
+  FixedOutline area, cut, left;
+  if (!NormalisedArea(shape, area) || !NormalisedArea(excluded, cut) ||
+      !SubtractAreas(area, cut, left))
+    return top;
+  return left.empty() ? std::numeric_limits<double>::infinity()
+                      : VerticalExtent(FromFixedOutline(left)).first;
 }
 
 std::pair<double, double> VerticalExtent(const SubpathList& shape) {

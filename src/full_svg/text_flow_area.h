@@ -49,6 +49,10 @@ SubpathList UniteShapes(const std::vector<SubpathList>& shapes);
 std::vector<Stretch> BandStretches(const SubpathList& shape, const SubpathList& excluded,
                                    double top, double bottom, bool& touched);
 
+// Where the shape's area outside the excluded shapes begins, from the top: lines start there
+// (infinite when nothing of it is left).
+double AreaTop(const SubpathList& shape, const SubpathList& excluded);
+
 // The top and bottom of the shape's points.
 std::pair<double, double> VerticalExtent(const SubpathList& shape);
 

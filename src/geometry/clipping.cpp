@@ -150,15 +150,19 @@ bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clip
 
 bool OffsetArea(const FixedOutline& area, double delta, double arcTolerance, FixedOutline& result) {
   const ClippingScope scope;
+  // The offset unites its pieces by a sweep of its own, as slow across teeth as any other.
+  const bool swapped = SweepsCheaperAcross({&area});
+  FixedOutline input = area, grown;
+  if (swapped) SwapAxes(input);
   ClipperLib::ClipperOffset offset(2.0, arcTolerance);
-  FixedOutline grown;
   try {
-    offset.AddPaths(area, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.AddPaths(input, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     offset.Execute(grown, delta);
   } catch (const ClipperLib::clipperException&) {
     result.clear();
     return false;
   }
+  if (swapped) SwapAxes(grown);
   result = std::move(grown);
   return true;
 }

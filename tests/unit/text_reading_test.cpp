@@ -550,7 +550,8 @@ TEST(TextReading, WrappedLinesKeepOutOfSubtractedShapesAndInsideThePadding) {
       "<path id='turned' d='M100 0v30h30v-30z'/>"
       "<rect id='side' x='100' y='0' width='20' height='100' style='shape-margin:10'/>"
       "<rect id='bare' x='100' y='0' width='20' height='100'/>"
-      "<path id='p' d='M100 10h60v80h-60z'/><path id='small' d='M100 10h20v20h-20z'/>";
+      "<path id='p' d='M100 10h60v80h-60z'/><path id='small' d='M100 10h20v20h-20z'/>"
+      "<rect id='band' x='0' y='0' width='300' height='40'/>";
   struct Case {
     const char* what;
     const char* style;
@@ -570,6 +571,9 @@ TEST(TextReading, WrappedLinesKeepOutOfSubtractedShapesAndInsideThePadding) {
        122.01, 120 + 28.66, kFirst},
       {"padding inside a path", "shape-inside:url(#p);shape-padding:5", 107.01, 105 + 28.66,
        kFirst + 5},
+      // The first line stands at the top of what is left (nothing was drawn).
+      {"a subtracted band over the top", "shape-inside:url(#r);shape-subtract:url(#band)", 102.01,
+       100 + 28.66, 40 + 18.12},
   };
   for (const Case& test : cases) {
     Converted converted;
