@@ -127,6 +127,11 @@ CommandLine ParseCommandLine(int argumentCount, const char* const* arguments) {
       if (!ReadBound(value, name == "--max-edges" ? reading.maxDrawnEdges : reading.maxUseElements))
         return UsageError(argument, "needs a whole number from 1, not '" + value + "'");
       if (boundGiven.empty()) boundGiven = name;
+    } else if (NamesOption(argument, "--max-crossings")) {
+      if (!TakeValue(argument, "--max-crossings", index, argumentCount, arguments, value))
+        return UsageError(argument, "needs a value");
+      if (!ReadBound(value, line.options.maxCrossings))
+        return UsageError(argument, "needs a whole number from 1, not '" + value + "'");
     } else if (NamesOption(argument, "--background")) {
       if (!TakeValue(argument, "--background", index, argumentCount, arguments, value))
         return UsageError(argument, "needs a colour");

@@ -31,6 +31,9 @@ struct ConversionOptions {
   MeshPlacement placement;
   // Two triangles of one colour that make a convex quadrilateral written as one type-4 line.
   bool quads = false;
+  // The most crossings of edges one cut of shapes may hand the clipping library, in either
+  // reading; beyond them the drawing is refused at once. Zero: the converter's own bound.
+  double maxCrossings = 0;
 };
 
 enum class CommandLineAction { kConvert, kShowUsage, kShowHelp, kShowVersion, kUsageError };

@@ -213,6 +213,8 @@ int RunConversion(int argumentCount, const char* const* arguments, std::FILE* ou
     case CommandLineAction::kConvert:
       break;
   }
+  if (line.options.maxCrossings > 0)
+    BoundCrossingsInClipping(static_cast<std::uint64_t>(line.options.maxCrossings));
   LDrawPalette palette;
   LDrawWriting writing;
   writing.certifyWinding = line.options.certifyWinding;

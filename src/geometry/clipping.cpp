@@ -1,10 +1,13 @@
 #include "geometry/clipping.h"
 
+#include <atomic>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "geometry/edge_crossings.h"
+#include "geometry/fixed_box.h"
 #include "geometry/opposed_edges.h"
 #include "geometry/sweep_axes.h"
 #include "geometry/sweep_frames.h"
@@ -17,6 +20,29 @@ namespace {
 thread_local int tClippingDepth = 0;
 // Set once before any thread starts; the new-handler can reach nothing else.
 void (*gExitOutOfMemory)() = nullptr;
+// Set once from the command line; every thread reads it.
+std::atomic<std::uint64_t> gMaxCrossings{kDefaultMaxCrossings};
+
+std::string CrossingsReason(std::uint64_t bound) {
+  return "edges cross each other more than " + std::to_string(bound) +
+         " times in one cut (--max-crossings raises the bound)";
+}
+
+FixedBox BoxOfAll(OutlineRefs subjects, OutlineRefs clips) {
+  FixedBox box;
+  for (OutlineRefs side : {subjects, clips})
+    for (const FixedOutline* outline : side) box = Union(box, BoundingBox(*outline));
+  return box;
+}
+
+// Refused before the library starts; else the heights at which to stop its sweep as well, so
+// that no scanbeam's list of crossings grows beyond a bound.
+std::vector<std::int64_t> ExtraSweepStops(OutlineRefs subjects, OutlineRefs clips) {
+  const std::uint64_t bound = gMaxCrossings.load(std::memory_order_relaxed);
+  CrossingSurvey survey = SurveyCrossings(subjects, clips, bound);
+  if (survey.crossings > bound) throw ClippingFailure(CrossingsReason(bound));
+  return std::move(survey.extraStops);
+}
 
 void OnAllocationFailure() {
   if (tClippingDepth > 0 && gExitOutOfMemory != nullptr) gExitOutOfMemory();
@@ -60,12 +86,18 @@ class ThreadClipper {
 
 bool RunOperation(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
                   FixedOutline& result) {
+  const std::vector<std::int64_t> stops = ExtraSweepStops(subjects, clips);
   ThreadClipper reused;
   ClipperLib::Clipper& clipper = *reused;
   bool anySubject = false, anyClip = false;
   try {
     anySubject = AddOutlines(clipper, subjects, ClipperLib::ptSubject);
     anyClip = AddOutlines(clipper, clips, ClipperLib::ptClip);
+    if (!stops.empty()) {
+      FixedOutline pair;
+      AddSweepStops(stops, BoxOfAll(subjects, clips), pair);
+      clipper.AddPaths(pair, ClipperLib::ptSubject, true);
+    }
   } catch (const ClipperLib::clipperException&) {
     result.clear();
     return false;
@@ -165,6 +197,16 @@ bool OffsetArea(const FixedOutline& area, double delta, double arcTolerance, Fix
   if (swapped) SwapAxes(grown);
   result = std::move(grown);
   return true;
+}
+
+void BoundCrossingsInClipping(std::uint64_t maxCrossings) {
+  gMaxCrossings.store(maxCrossings, std::memory_order_relaxed);
+}
+
+void RefuseCrossingsBeyondBound(OutlineRefs subjects, OutlineRefs clips) {
+  const std::uint64_t bound = gMaxCrossings.load(std::memory_order_relaxed);
+  if (SurveyCrossings(subjects, clips, bound, SweepStops::kCountOnly).crossings > bound)
+    throw ClippingFailure(CrossingsReason(bound));
 }
 
 void HandleOutOfMemoryInClipping(void (*exitOutOfMemory)()) {

@@ -9,6 +9,7 @@
 // a handler of the program's own, and a false from the library is a failure.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -37,9 +38,9 @@ struct ClipOperation {
 // Sets result to the operation on the subjects and clips and returns true; with no polygon
 // on either side the result is simply empty. False, with the result empty, when the library
 // refuses a polygon (a coordinate beyond its range). Throws ClippingFailure when the library
-// fails on polygons it took, and when their edges pile up along a line whichever way it
-// sweeps them (see sweep_frames.h), which would take it hours. The result may be one of the
-// inputs.
+// fails on polygons it took, when their edges pile up along a line whichever way it sweeps
+// them (see sweep_frames.h), which would take it hours, and when their edges cross more often
+// than the bound (see edge_crossings.h). The result may be one of the inputs.
 [[nodiscard]] bool Clip(const ClipOperation& operation, OutlineRefs subjects, OutlineRefs clips,
                         FixedOutline& result);
 
@@ -48,6 +49,19 @@ struct ClipOperation {
 // the result empty, when the library refuses a polygon.
 [[nodiscard]] bool OffsetArea(const FixedOutline& area, double delta, double arcTolerance,
                               FixedOutline& result);
+
+// Each crossing of two edges costs the library some 0.4 µs and, unless its scanbeam is cut
+// thinner, 56 bytes: 50 M of them, 20 s. Real drawings have few; N right triangles on one base
+// line, alternately turned, have N²/4.
+constexpr std::uint64_t kDefaultMaxCrossings = 50000000;
+
+// Sets the bound for every operation after it (kDefaultMaxCrossings until then). Call before
+// any thread starts.
+void BoundCrossingsInClipping(std::uint64_t maxCrossings);
+
+// Throws ClippingFailure when the polygons' edges cross more often than the bound, as Clip
+// would: for work that hands the library one outline in many pieces, each within the bound.
+void RefuseCrossingsBeyondBound(OutlineRefs subjects, OutlineRefs clips);
 
 // Installs the process's new-handler: an allocation that fails inside Clip, on any thread,
 // calls `exitOutOfMemory`, which must end the process without allocating; anywhere else it

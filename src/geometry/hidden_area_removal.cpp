@@ -340,9 +340,11 @@ constexpr std::size_t kLonePieceVertices = 128;
 // few points at a time.
 void FillLonePart(const FixedOutline& part, std::vector<Outline>& visible, unsigned threads) {
   std::vector<FixedOutline> pieces;
-  if (IsLongOutline(part))
+  if (IsLongOutline(part)) {
+    // Each piece is within the bound on crossings where the whole may be far beyond it.
+    RefuseCrossingsBeyondBound({&part}, {});
     CutIntoPieces(part, pieces, PieceRule::kKeepWindings, kLonePieceVertices);
-  else
+  } else
     pieces.push_back(part);
   std::vector<Outline> filled(pieces.size());
   ForEachChunk(pieces.size(), threads, [&](std::size_t begin, std::size_t end) {

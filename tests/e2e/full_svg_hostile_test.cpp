@@ -157,6 +157,19 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kConverts,
        nullptr,
        {}},
+      // Their slanted sides cross 64 M times: 3.5 GB of the clipping library's list of
+      // crossings, for a 560 kB file; refused before the library starts.
+      {"right_triangles_crossing_too_often",
+       [] { return StackedRightTriangles(16000); },
+       End::kRefused,
+       "edges cross each other more than 50000000 times in one cut",
+       {},
+       Reading::kDefault},
+      {"right_triangles_crossing_too_often_full",
+       [] { return StackedRightTriangles(16000); },
+       End::kRefused,
+       "edges cross each other more than 50000000 times in one cut",
+       {}},
       // Refused once, at 260 and more, when the edges piled up whichever way they were swept.
       {"right_triangles_along_every_direction",
        [] { return StackedRightTrianglesAlongEveryDirection(300); },

@@ -66,6 +66,18 @@ TEST(RefusalLines, EachNamesItsBoundAndHowToRaiseItOrThatItIsFixed) {
        "<svg viewBox='0 0 100 100'><circle cx='50' cy='50' r='40'/></svg>",
        {"--full-svg", "--tolerance", "0.1", "--max-edges", "1000"},
        ""},
+      // Both readings cut shapes alike.
+      {"crossings of edges",
+       StackedRightTriangles(100),
+       {"--max-crossings", "1000"},
+       "edges cross each other more than 1000 times in one cut (--max-crossings raises the "
+       "bound)"},
+      {"the same raised", StackedRightTriangles(100), {"--max-crossings=100000"}, ""},
+      {"the same in the full reading",
+       StackedRightTriangles(100),
+       {"--full-svg", "--max-crossings", "1000"},
+       "edges cross each other more than 1000 times in one cut (--max-crossings raises the "
+       "bound)"},
       {"uses nested deeper than the walk's stack",
        UseChain(13000),
        {"--full-svg"},
@@ -100,7 +112,7 @@ TEST(RefusalLines, EachNamesItsBoundAndHowToRaiseItOrThatItIsFixed) {
   }
 }
 
-TEST(RefusalLines, TheBoundOptionsTakeWholeNumbersInTheFullReadingOnly) {
+TEST(RefusalLines, TheBoundOptionsTakeWholeNumbersEachInTheReadingsWithItsBound) {
   struct Case {
     std::vector<std::string> arguments;
     std::string fault;
@@ -112,6 +124,7 @@ TEST(RefusalLines, TheBoundOptionsTakeWholeNumbersInTheFullReadingOnly) {
       {{"--full-svg", "--max-use-elements", "-5"},
        "--max-use-elements: needs a whole number from 1, not '-5'"},
       {{"--max-edges", "100"}, "--max-edges: only the full reading (--full-svg) has this bound"},
+      {{"--max-crossings", "2.5"}, "--max-crossings: needs a whole number from 1, not '2.5'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
