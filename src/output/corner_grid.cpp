@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 #include "geometry/parallel_chunks.h"
@@ -36,12 +35,6 @@ void ForMostCornersOnce(const std::vector<PointD>& points, Visit visit) {
     visit(p);
   }
 }
-
-// A corner and its cell, as gathered before the cells are filled.
-struct CellCorner {
-  PointD point;
-  std::uint32_t cell;
-};
 
 // Equal corners in order of their bits' sign, so that which of 0 and -0 a cell keeps does not
 // depend on the order the threads placed them in.
@@ -81,36 +74,31 @@ CornerGrid::CornerGrid(const std::vector<Shape>& shapes, const std::vector<Corne
   lastColumn_ = columns_ - 1;
   lastRow_ = rows_ - 1;
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * rows_;
-  // The shapes' corners are read once, range by range of the place order, each with its cell
-  // and counted there; placing them then reads these lists in order instead of the shapes'
-  // triangles again, scattered over memory.
+  const auto cellOf = [&](const PointD& p) { return Cell(Column(p.x), Row(p.y)); };
+  // Counted, then placed, on every thread, each pass reading the shapes' triangles again
+  // rather than keeping every corner with its cell in between: that list would be the
+  // cleaning's largest. Where a corner lands within its cell varies from run to run until the
+  // cell is sorted.
   std::vector<std::atomic<std::uint32_t>> next(cellCount + 1);
-  std::vector<std::pair<std::size_t, std::vector<CellCorner>>> ranges;
-  std::mutex joining;
   ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
-    std::vector<CellCorner> own;
     for (std::size_t place = begin; place < end; ++place) {
       PrefetchAhead(shapes, placeOrder, place, end);
       ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
-        const std::uint32_t cell = static_cast<std::uint32_t>(Cell(Column(p.x), Row(p.y)));
-        own.push_back({p, cell});
-        next[cell + 1].fetch_add(1, std::memory_order_relaxed);
+        next[cellOf(p) + 1].fetch_add(1, std::memory_order_relaxed);
       });
     }
-    const std::lock_guard<std::mutex> lock(joining);
-    ranges.emplace_back(begin, std::move(own));
   });
   std::vector<std::uint32_t> placed(cellCount + 1, 0);
   for (std::size_t c = 1; c <= cellCount; ++c)
     placed[c] = placed[c - 1] + next[c].load(std::memory_order_relaxed);
   for (std::size_t c = 0; c < cellCount; ++c) next[c].store(placed[c], std::memory_order_relaxed);
-  // Where a corner lands within its cell varies from run to run until the cell is sorted.
   std::vector<PointD> every(placed.back());
-  ForEachChunk(ranges.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t r = begin; r < end; ++r) {
-      for (const CellCorner& corner : ranges[r].second)
-        every[next[corner.cell].fetch_add(1, std::memory_order_relaxed)] = corner.point;
-      std::vector<CellCorner>().swap(ranges[r].second);
+  ForEachChunk(placeOrder.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t place = begin; place < end; ++place) {
+      PrefetchAhead(shapes, placeOrder, place, end);
+      ForMostCornersOnce(shapes[placeOrder[place]].triangles, [&](const PointD& p) {
+        every[next[cellOf(p)].fetch_add(1, std::memory_order_relaxed)] = p;
+      });
     }
   });
   // A corner that several triangles share is kept once, in the order of its cell, so that a
