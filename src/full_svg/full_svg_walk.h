@@ -254,6 +254,7 @@ class FullSvgWalk {
   double ElementTolerance(const Affine& toRoot);
   // Adds the outline's points to the edges drawn; false, the walk stopped, once past the bound.
   bool CountDrawnEdges(const SubpathList& outline);
+  bool CountDrawnEdges(const FixedOutline& outline);
   std::uintptr_t StackUsed() const;
 
   const TiXmlElement& root_;

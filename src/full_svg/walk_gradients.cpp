@@ -103,11 +103,6 @@ void FullSvgWalk::AddBands(FixedOutline area, const std::vector<GradientBand>& b
 void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_t first,
                                std::size_t end) {
   if (area.empty() || tooManyEdges_) return;
-  const auto countEdges = [this](const FixedOutline& outline) {
-    for (const FixedContour& contour : outline) edgesDrawn_ += double(contour.size());
-    if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
-    return !tooManyEdges_;
-  };
   if (end - first > 1) {
     const std::size_t middle = first + (end - first) / 2;
     PointD boxMin, boxMax;
@@ -119,7 +114,7 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
         return CutIntoBands(cut, std::move(area), middle, end);
       if (cover == GradientField::Cover::kWhole)
         return CutIntoBands(cut, std::move(area), first, middle);
-      if (countEdges(below) && IntersectAreas(area, below, lower) &&
+      if (CountDrawnEdges(below) && IntersectAreas(area, below, lower) &&
           SubtractAreas(area, below, upper)) {
         CutIntoBands(cut, std::move(lower), first, middle);
         CutIntoBands(cut, std::move(upper), middle, end);
@@ -131,7 +126,7 @@ void FullSvgWalk::CutIntoBands(const BandCut& cut, FixedOutline area, std::size_
     ++approximations["gradient bands that could not be cut"];
   }
   const GradientBand& band = cut.bands[first];
-  if (cut.opacity * band.alpha > 0 && countEdges(area)) {
+  if (cut.opacity * band.alpha > 0 && CountDrawnEdges(area)) {
     AddArea(std::move(area), FlatPaint(band.colour), cut.opacity * band.alpha);
     areas.back().layer = cut.layer;
   }

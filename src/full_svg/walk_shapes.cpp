@@ -79,6 +79,12 @@ bool FullSvgWalk::CountDrawnEdges(const SubpathList& outline) {
   return !tooManyEdges_;
 }
 
+bool FullSvgWalk::CountDrawnEdges(const FixedOutline& outline) {
+  edgesDrawn_ += PointsIn(outline);
+  if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
+  return !tooManyEdges_;
+}
+
 void FullSvgWalk::DrawShapeAreas(const TiXmlElement& element, const ComputedStyle& style,
                                  const Placement& placement) {
   const double stretch = LargestStretch(placement.toRoot);
@@ -183,8 +189,7 @@ void FullSvgWalk::DrawStroke(const TiXmlElement& element, const SubpathList& sub
       return;
   }
   if (area.empty()) return;
-  edgesDrawn_ += PointsIn(area);
-  if (edgesDrawn_ > bounds.drawnEdges) tooManyEdges_ = true;
+  CountDrawnEdges(area);
   if (style.stroke.gradient != nullptr)
     return AddGradientArea(std::move(area), style.stroke, style.strokeOpacity,
                            paintBox != nullptr ? *paintBox : subpaths, placement);
