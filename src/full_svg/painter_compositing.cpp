@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "drawing/svg_loader.h"
 #include "full_svg/area_operations.h"
@@ -199,12 +200,15 @@ class Canvas {
     // Hundreds of translucent areas drawn opaque past the bound lie over many pieces, many of
     // them over each: the removal's unions, made once per cell, then cost less than cutting
     // each piece by those above it.
-    const UnderOpaque underOpaque = FindUnderOpaque(opaque);
-    const bool mostlyOpaque = 2 * opaque.size() > shown.size() ||
-                              drawnOpaque_ > kDrawnOpaqueForRemoval ||
-                              underOpaque.cutCost > kOpaqueCutsForRemoval;
+    // What lies under the opaque pieces is found only where the counts leave it open.
+    bool mostlyOpaque = 2 * opaque.size() > shown.size() || drawnOpaque_ > kDrawnOpaqueForRemoval;
+    std::optional<UnderOpaque> underOpaque;
+    if (!mostlyOpaque) {
+      underOpaque = FindUnderOpaque(opaque);
+      mostlyOpaque = underOpaque->cutCost > kOpaqueCutsForRemoval;
+    }
     if (removalFollows && mostlyOpaque) return false;
-    if (mostlyOpaque || !cutEverything_ || !CutUnderOpaque(opaque, underOpaque)) {
+    if (mostlyOpaque || !cutEverything_ || !CutUnderOpaque(opaque, *underOpaque)) {
       RemoveHiddenParts(shown);
       return true;
     }
