@@ -117,10 +117,21 @@ bool SameShaping(const TextSpanStyle& a, const TextSpanStyle& b) {
          (a.letterSpacing == 0) == (b.letterSpacing == 0);
 }
 
+std::vector<BidiElement> BidiElementsOf(const TextContent& content) {
+  std::vector<BidiElement> elements;
+  const bool explicitLevels =
+      std::any_of(content.spans.begin(), content.spans.end(),
+                  [](const TextSpanStyle& span) { return span.bidi != UnicodeBidi::kNormal; });
+  if (!explicitLevels) return elements;
+  for (const TextSpanStyle& span : content.spans)
+    elements.push_back({span.bidi, span.rightToLeft, span.parent});
+  return elements;
+}
+
 class ChunkLayout {
  public:
   ChunkLayout(const TextContent& content, FontLibrary& fonts, TextLayout& layout)
-      : content_(content), fonts_(fonts), layout_(layout) {}
+      : content_(content), fonts_(fonts), layout_(layout), bidiElements_(BidiElementsOf(content)) {}
 
   // Lays out characters [begin, end) from the pen, which it leaves after the last advance.
   void LayOut(std::size_t begin, std::size_t end, PointD& pen);
@@ -145,6 +156,8 @@ class ChunkLayout {
   FontLibrary& fonts_;
   TextLayout& layout_;
   std::map<std::size_t, FontChoice*> choices_;
+  // The spans' unicode-bidi, read once for every chunk; none when no span has one.
+  std::vector<BidiElement> bidiElements_;
 };
 
 FontChoice* ChunkLayout::ChoiceOf(const TextCharacter& character) {
@@ -178,14 +191,8 @@ std::vector<std::uint8_t> ChunkLayout::ChunkLevels(std::size_t begin, std::size_
     elementOf.push_back(content_.characters[i].span);
   }
   const bool rightToLeft = content_.spans[content_.characters[begin].span].rightToLeft;
-  bool explicitLevels = false;
-  for (const TextSpanStyle& span : content_.spans)
-    explicitLevels = explicitLevels || span.bidi != UnicodeBidi::kNormal;
-  if (!explicitLevels) return EmbeddingLevels(codes, rightToLeft);
-  std::vector<BidiElement> elements;
-  for (const TextSpanStyle& span : content_.spans)
-    elements.push_back({span.bidi, span.rightToLeft, span.parent});
-  return ElementEmbeddingLevels(codes, elementOf, elements, rightToLeft);
+  if (bidiElements_.empty()) return EmbeddingLevels(codes, rightToLeft);
+  return ElementEmbeddingLevels(codes, elementOf, bidiElements_, rightToLeft);
 }
 
 std::vector<Run> ChunkLayout::FindRuns(std::size_t begin, std::size_t end) {
