@@ -84,9 +84,10 @@ std::vector<std::uint8_t> ElementEmbeddingLevels(const std::vector<char32_t>& co
   if (outermost != nullptr &&
       (outermost->kind == Kind::kBidiOverride || outermost->kind == Kind::kIsolateOverride))
     marked.push_back(rightToLeft ? kRightToLeftOverride : kLeftToRightOverride);
-  std::vector<std::size_t> open;
+  std::vector<std::size_t> open, chain;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::vector<std::size_t> chain = OpenChain(elements, elementOf[i]);
+    // The characters of one element follow each other: its chain is found once for them.
+    if (i == 0 || elementOf[i] != elementOf[i - 1]) chain = OpenChain(elements, elementOf[i]);
     std::size_t shared = 0;
     while (shared < open.size() && shared < chain.size() && open[shared] == chain[shared]) ++shared;
     while (open.size() > shared) {
