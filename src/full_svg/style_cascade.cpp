@@ -117,12 +117,8 @@ void StyleCascade::MatchRules(const TiXmlElement& element,
       // Each distinct class once: class="a a" must not apply a's rules twice over.
       std::vector<std::string_view> names;
       std::string_view rest(classList);
-      while (!rest.empty()) {
-        std::size_t length = 0;
-        while (length < rest.size() && !IsCssSpace(rest[length])) ++length;
-        if (length > 0) names.push_back(rest.substr(0, length));
-        rest.remove_prefix(std::min(rest.size(), length + 1));
-      }
+      for (std::string_view name = NextCssWord(rest); !name.empty(); name = NextCssWord(rest))
+        names.push_back(name);
       std::sort(names.begin(), names.end());
       names.erase(std::unique(names.begin(), names.end()), names.end());
       for (const std::string_view name : names) addFiled(rulesByClass_, std::string(name));

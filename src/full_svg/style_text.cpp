@@ -18,6 +18,15 @@ std::string_view TrimCssSpaces(std::string_view text) {
   return text;
 }
 
+std::string_view NextCssWord(std::string_view& value) {
+  value = TrimCssSpaces(value);
+  std::size_t length = 0;
+  while (length < value.size() && !IsCssSpace(value[length])) ++length;
+  const std::string_view word = value.substr(0, length);
+  value.remove_prefix(length);
+  return word;
+}
+
 std::string LowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& character : lower)

@@ -9,6 +9,9 @@ namespace korvane {
 // Space, tab, line feed, carriage return and form feed: CSS white space.
 bool IsCssSpace(char character);
 std::string_view TrimCssSpaces(std::string_view text);
+// The next word of a list separated by CSS white space, value moved past it; empty once none
+// is left.
+std::string_view NextCssWord(std::string_view& value);
 std::string LowerAscii(std::string_view text);
 bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCaseWord);
 

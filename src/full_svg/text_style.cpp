@@ -25,16 +25,6 @@ bool ParseEmLength(std::string_view value, double emSize, double& length) {
   return ParseLength(TrimCssSpaces(value), emSize, emSize, length);
 }
 
-// The next word of a list separated by blanks; value moves past it.
-std::string_view NextWord(std::string_view& value) {
-  value = TrimCssSpaces(value);
-  std::size_t length = 0;
-  while (length < value.size() && !IsCssSpace(value[length])) ++length;
-  const std::string_view word = value.substr(0, length);
-  value.remove_prefix(length);
-  return word;
-}
-
 }  // namespace
 
 bool ParseFontFamily(std::string_view value, FontFamilies& families) {
@@ -54,7 +44,7 @@ bool ParseFontFamily(std::string_view value, FontFamilies& families) {
       std::string_view words = value.substr(0, comma);
       value.remove_prefix(comma);
       while (!words.empty()) {
-        const std::string_view word = NextWord(words);
+        const std::string_view word = NextCssWord(words);
         if (word.empty()) break;
         if (!name.empty()) name += ' ';
         name += std::string(word);
@@ -132,7 +122,7 @@ bool ParseFontShorthand(std::string_view value, int parentWeight, TextStyle& sty
   // Style, variant, weight and stretch in any order, up to the size.
   for (int words = 0; words < 4; ++words) {
     std::string_view rest = value;
-    const std::string_view word = NextWord(rest);
+    const std::string_view word = NextCssWord(rest);
     if (word.empty()) return false;
     FontSlant slant;
     int weight;
@@ -151,11 +141,11 @@ bool ParseFontShorthand(std::string_view value, int parentWeight, TextStyle& sty
     }
     value = rest;
   }
-  std::string_view sizeWord = NextWord(value);
+  std::string_view sizeWord = NextCssWord(value);
   const std::size_t slash = sizeWord.find('/');
   if (slash != std::string_view::npos) sizeWord = sizeWord.substr(0, slash);  // line-height
   value = TrimCssSpaces(value);
-  if (!value.empty() && value.front() == '/') NextWord(value);
+  if (!value.empty() && value.front() == '/') NextCssWord(value);
   if (sizeWord.empty() || !ParseFontFamily(value, result.font.families)) return false;
   size = std::string(sizeWord);
   style = result;
@@ -275,7 +265,7 @@ bool ParseTextDecoration(std::string_view value, Decoration& decoration) {
   }
   bool any = false;
   while (!rest.empty()) {
-    const std::string_view word = NextWord(rest);
+    const std::string_view word = NextCssWord(rest);
     if (word.empty()) break;
     if (EqualsIgnoringCase(word, "underline"))
       lines.underline = any = true;

@@ -47,14 +47,8 @@ bool ReadOriginWord(std::string_view word, double fontSize, OriginWord& read) {
 
 std::vector<std::string_view> Words(std::string_view value) {
   std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < value.size()) {
-    const std::size_t start = value.find_first_not_of(" \t\r\n\f", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(value.find_first_of(" \t\r\n\f", start), value.size());
-    words.push_back(value.substr(start, end - start));
-    at = end;
-  }
+  for (std::string_view word = NextCssWord(value); !word.empty(); word = NextCssWord(value))
+    words.push_back(word);
   return words;
 }
 
