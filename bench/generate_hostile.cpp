@@ -6,10 +6,11 @@
 // Kinds: use-chain, mutual-uses (count squares beside 5 groups), use-tree (count uses of a
 // tree of 10 by 5 levels), stroked-uses (count uses of a 2,000-point polygon), clip-fan-out
 // and mask-fan-out (count levels of 10), shared-clip (count users of 1,000 circles),
-// separate-circles, dash-array (count entries over 5,000 groups), huge-circles, cubic-path,
-// many-rules, many-text-rules, squares, palette (an LDraw palette of count colours),
-// right-triangles, right-triangles-every-way (the same along both axes and both diagonals),
-// huge-text (count uses of 200 letters in a font of size 100,000).
+// separate-circles, dash-array (count entries over 5,000 groups), font-family-nesting and
+// font-features-nesting (count names or features over 5,000 groups), font-family-list (count
+// names), huge-circles, cubic-path, many-rules, attribute-rules, many-text-rules, squares, palette
+// (an LDraw palette of count colours), right-triangles, right-triangles-every-way (the same along
+// both axes and both diagonals), huge-text (count uses of 200 letters in a font of size 100,000).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,11 @@ std::string Generate(const std::string& kind, int count) {
   if (kind == "shared-clip") return SharedClip(1000, count);
   if (kind == "separate-circles") return ClipOfSeparateCircles(count);
   if (kind == "dash-array") return DashArrayOverNesting(count, 5000);
+  if (kind == "font-family-nesting") return TextPropertyOverNesting("font-family", count, 5000);
+  if (kind == "font-features-nesting")
+    return TextPropertyOverNesting("font-feature-settings", count, 5000);
+  if (kind == "font-family-list") return TextPropertyOverNesting("font-family", count, 1);
+  if (kind == "attribute-rules") return ManyAttributeRules(count);
   if (kind == "huge-circles") return HugeCircles(count, 1e13);
   if (kind == "cubic-path") return CubicPath(count);
   if (kind == "many-rules") return ManyRules(count);
