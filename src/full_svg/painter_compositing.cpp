@@ -491,6 +491,40 @@ void PaintAll(std::vector<PaintedArea>& areas, Canvas& canvas, const StraightCol
   }
 }
 
+// The removal cuts each piece by every later one over it, and the pieces of translucent
+// layers that split each other (rings of gradient bands across rings, tiled clones of one
+// glow) lie under many of them once the cut bound is past: 3,936 areas handed over as 76,685
+// pieces took 28 s of processor time there, where 1,000 crossing strips, 6,085 pieces, take
+// 6 s. Past this many pieces (and a floor for small drawings), compositing is given up.
+constexpr std::size_t kRemovalPiecesPerArea = 8;
+constexpr std::size_t kRemovalPiecesAtLeast = 32768;
+
+std::size_t RemovalPieceBound(std::size_t areas) {
+  return kRemovalPiecesAtLeast + kRemovalPiecesPerArea * areas;
+}
+
+// Past the removal's piece bound, each translucent area is composited over the page alone, as if
+// nothing lay below it, and the drawing goes to the removal as an opaque one does: what
+// other translucent areas and opaque ones it lies over no longer show through it.
+std::vector<PaintedArea> OverThePageAlone(std::vector<PaintedArea> areas,
+                                          const StraightColour& below,
+                                          std::map<std::string, int>& approximations) {
+  int alone = 0;
+  auto kept = std::remove_if(areas.begin(), areas.end(), [&](PaintedArea& painted) {
+    if (painted.alpha >= 1) return false;
+    if (!(painted.alpha > 0)) return true;
+    ++alone;
+    const StraightColour over = CompositeOver(WithAlpha(painted.colour, painted.alpha), below);
+    painted.colour = RoundedColour(over);
+    painted.alpha = over.alpha;
+    return false;
+  });
+  areas.erase(kept, areas.end());
+  if (alone > 0)
+    approximations["translucent areas composited over the page alone (too many pieces)"] += alone;
+  return areas;
+}
+
 PaintedArea Painted(Piece& piece) {
   return PaintedArea{std::move(piece.area), RoundedColour(piece.colour), piece.colour.alpha,
                      piece.approximatedColour};
@@ -533,10 +567,18 @@ CompositedPicture CompositeInPaintersOrder(std::vector<PaintedArea> areas,
                                            std::map<std::string, int>& approximations,
                                            const CuttingBound& bound) {
   if (!AnyTranslucent(areas)) return CompositedPicture{std::move(areas), false};
+  // Painting moves the areas into the canvas; past the removal's piece bound they are drawn
+  // again as they came.
+  std::vector<PaintedArea> drawn = areas;
+  std::map<std::string, int> painted;
   Canvas canvas(areas, CutBudget(areas, bound));
-  PaintAll(areas, canvas, below, approximations);
+  PaintAll(areas, canvas, below, painted);
   const bool shareNoArea = canvas.CutAwayHiddenParts(true);
-  return CompositedPicture{shareNoArea ? ShownPieces(canvas) : DrawnPieces(canvas), shareNoArea};
+  std::vector<PaintedArea> pieces = shareNoArea ? ShownPieces(canvas) : DrawnPieces(canvas);
+  if (!shareNoArea && pieces.size() > RemovalPieceBound(drawn.size()))
+    return CompositedPicture{OverThePageAlone(std::move(drawn), below, approximations), false};
+  for (const auto& [why, count] : painted) approximations[why] += count;
+  return CompositedPicture{std::move(pieces), shareNoArea};
 }
 
 std::vector<PaintedArea> FlattenAsLayer(std::vector<PaintedArea> areas,
