@@ -45,7 +45,7 @@ CASES = (
     ("right-triangles", 4000, [], "58 s, 420 MB (frames alone)"),
     ("right-triangles", 8000, [], "> 600 s (frames alone); 10.6 s, 895 MB (summed piles)"),
     ("right-triangles", 16000, [], "3.5 GB expected (summed piles)"),
-    ("right-triangles", 16000, ["--max-crossings", "100000000"], ""),
+    ("right-triangles", 16000, ["--max-crossings", "300000000"], ""),
     ("right-triangles-every-way", 200, [], ""),
     ("right-triangles-every-way", 400, [], "31 s"),
     ("right-triangles-every-way", 1000, [], "refused (frames alone)"),

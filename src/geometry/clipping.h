@@ -52,7 +52,7 @@ struct ClipOperation {
 
 // Each crossing of two edges costs the library some 0.4 µs and, unless its scanbeam is cut
 // thinner, 56 bytes: 50 M of them, 20 s. Real drawings have few; N right triangles on one base
-// line, alternately turned, have N²/4.
+// line, alternately turned, have about 3N²/4.
 constexpr std::uint64_t kDefaultMaxCrossings = 50000000;
 
 // Sets the bound for every operation after it (kDefaultMaxCrossings until then). Call before

@@ -1,10 +1,11 @@
 // The clipping library sweeps a horizontal line up through the plane and stops at every
 // vertex's height; between two stops (a scanbeam) it lists every crossing of two edges at
 // once, about 56 bytes each, before it handles any of them. A path of N right triangles on one
-// base line, alternately turned, has N²/4 crossings, all between its two rows of corners, so
-// in one scanbeam: 8,000 triangles held 16 M crossings, 0.9 GB, and 16,000 would hold 3.5 GB.
-// What the library lists is counted here first, cheaply, so that a scanbeam holding too many
-// can be cut into thinner ones and an operation with far too many refused before it starts.
+// base line, alternately turned, has N²/4 crossings of slanted sides alone, all between its two
+// rows of corners, so in one scanbeam: 8,000 triangles held 16 M crossings, 0.9 GB, and 16,000
+// would hold 3.5 GB. What the library lists is counted here first, cheaply, so that a scanbeam
+// holding too many can be cut into thinner ones and an operation with far too many refused before
+// it starts.
 #pragma once
 
 #include <cstdint>
