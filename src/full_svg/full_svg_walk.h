@@ -243,6 +243,9 @@ class FullSvgWalk {
   void KeepBoxGeometry(const SubpathList& subpaths, const Affine& toRoot);
   ComputedStyle StyleFromAncestors(const TiXmlElement& element, const ViewportSize& viewport) const;
   FixedOutline LightArea(const std::vector<PaintedArea>& shapes, bool& approximated);
+  std::vector<MaskStep> MaskSteps(std::vector<PaintedArea> shapes, bool alphaOnly);
+  void MaskAreasFrom(std::size_t firstArea, const std::vector<MaskStep>& steps,
+                     const FixedOutline* region);
   std::vector<PaintedArea> DrawReferencedContent(const TiXmlElement& container,
                                                  const Placement& placement, bool asClip);
 

@@ -34,9 +34,18 @@ struct AddedCounts {
   std::size_t shapeElementsRead = 0;
 };
 
+// Where a mask lets its content through at one opacity.
+struct MaskStep {
+  FixedOutline area;
+  double opacity = 1;
+};
+
 struct ReferencedContent {
   FixedOutline area;
-  bool approximated = false;  // a mask drawn as a clip of its light shapes
+  bool approximated = false;  // a mask of more than opaque black and white shapes
+  // Such a mask as a renderer applies it: areas that share no area, each at the opacity its
+  // luminance (or alpha) gives the content there. Empty for a mask that is an exact clip.
+  std::vector<MaskStep> steps;
   AddedCounts added;
 };
 

@@ -75,13 +75,16 @@ TEST(FullSvgLimits, SharedClipsAndMasksCutAndCountAsEachUseWould) {
 
   Reading masked;
   Read(
-      "<mask id='m' maskUnits='userSpaceOnUse'><rect width='50' height='100' fill='#C0C0C0'/>"
-      "</mask><rect width='100' height='100' mask='url(#m)'/>"
-      "<rect width='100' height='100' mask='url(#m)'/><rect width='100' height='100' "
-      "mask='url(#m)'/>",
+      "<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='100' height='300'>"
+      "<rect width='50' height='300' fill='#C0C0C0'/></mask>"
+      "<rect width='100' height='100' mask='url(#m)'/>"
+      "<rect y='100' width='100' height='100' mask='url(#m)'/><rect y='200' width='100' "
+      "height='100' mask='url(#m)'/>",
       masked, 0.01);
   ASSERT_EQ(masked.drawing.shapes.size(), 3u);
-  EXPECT_EQ(masked.drawing.approximations.at("masks drawn as clips of their light shapes"), 3);
+  for (const Shape& shape : masked.drawing.shapes)
+    EXPECT_NEAR(test::EnclosedArea(shape.outline), 5000, 1);
+  EXPECT_EQ(masked.drawing.approximations.at("translucent areas over nothing drawn opaque"), 3);
 }
 
 // Without a viewBox, width or height the tolerance comes from what the drawing covers: a circle

@@ -11,6 +11,7 @@
 
 #include "drawing/svg_loader.h"
 #include "full_svg/full_svg_reader.h"
+#include "full_svg/gradient_bands.h"
 
 namespace korvane {
 namespace {
@@ -343,10 +344,10 @@ const ClipCase kClipCases[] = {
      "height='6' fill='black'/></mask>"
      "<rect width='20' height='20' mask='url(#m)'/>",
      64, nullptr},
-    {"a grey mask is approximated by its light shapes",
+    {"a grey mask makes the content translucent, over nothing drawn opaque",
      "<mask id='m'><rect width='10' height='10' fill='#ccc'/></mask>"
      "<rect width='20' height='20' mask='url(#m)'/>",
-     100, "masks drawn as clips of their light shapes"},
+     100, "translucent areas over nothing drawn opaque"},
 };
 
 TEST(FullSvgReading, ClipsAndMasksCutWhatTheElementDrew) {
@@ -359,6 +360,71 @@ TEST(FullSvgReading, ClipsAndMasksCutWhatTheElementDrew) {
       EXPECT_TRUE(reading.drawing.approximations.empty()) << c.name;
     else
       EXPECT_EQ(reading.drawing.approximations.count(c.approximation), 1u) << c.name;
+  }
+}
+
+// A red rect over white under a mask that fades along x: each piece is red over white at the
+// mask's value where it lies, as a renderer composites it.
+struct FadingMaskCase {
+  const char* name;
+  const char* mask;     // mask content over 0..100 x 0..10
+  const char* content;  // red content over 0..100 x 0..10
+  double (*opacityAt)(double x);
+};
+
+double FadesOut(double x) {
+  return 1 - x / 100;
+}
+double Half(double) {
+  return 0.5;
+}
+
+const FadingMaskCase kFadingMaskCases[] = {
+    {"luminance of a white to black gradient",
+     "<linearGradient id='g'><stop offset='0' stop-color='#fff'/>"
+     "<stop offset='1' stop-color='#000'/></linearGradient>"
+     "<mask id='m' maskUnits='userSpaceOnUse'><rect width='100' height='10' "
+     "fill='url(#g)'/></mask>",
+     "<rect width='100' height='10' fill='#f00' mask='url(#m)'/>", FadesOut},
+    {"mask-type alpha of a black gradient fading out",
+     "<linearGradient id='g'><stop offset='0' stop-opacity='1'/>"
+     "<stop offset='1' stop-opacity='0'/></linearGradient>"
+     "<mask id='m' mask-type='alpha' maskUnits='userSpaceOnUse'>"
+     "<rect width='100' height='10' fill='url(#g)'/></mask>",
+     "<rect width='100' height='10' fill='#f00' mask='url(#m)'/>", FadesOut},
+    {"a flat white of half opacity over a group's overlapping shapes, one layer",
+     "<mask id='m' maskUnits='userSpaceOnUse'>"
+     "<rect width='100' height='10' fill='#fff' fill-opacity='0.5'/></mask>",
+     "<g mask='url(#m)'><rect width='60' height='10' fill='#f00'/>"
+     "<rect x='40' width='60' height='10' fill='#f00'/></g>",
+     Half},
+};
+
+TEST(FullSvgReading, GradedMasksMakeTheContentAsTranslucentAsTheyAre) {
+  for (const FadingMaskCase& c : kFadingMaskCases) {
+    Reading reading;
+    Read(Document(std::string("<rect width='100' height='10' fill='#fff'/>") + c.mask + c.content,
+                  "viewBox='0 0 100 10'"),
+         reading, 0.001);
+    double covered = 0;
+    std::size_t faded = 0;
+    for (const Shape& shape : reading.drawing.shapes) {
+      double left = 100, right = 0;
+      for (const auto& contour : shape.outline)
+        for (const PointD& point : contour)
+          left = std::min(left, point.x), right = std::max(right, point.x);
+      const int red = (shape.colour >> 16) & 0xFF, green = (shape.colour >> 8) & 0xFF;
+      covered += Area(shape.outline);
+      if (red == 255 && green == 255 && (shape.colour & 0xFF) == 255) continue;  // the page
+      ++faded;
+      // Red over white at opacity a leaves green at 255 (1 - a); one colour step each side.
+      const double middle = (left + right) / 2, expected = 255 * (1 - c.opacityAt(middle));
+      EXPECT_EQ(red, 255) << c.name;
+      EXPECT_NEAR(green, expected, 2 * kDefaultColourStep + (right - left) * 2.55) << c.name;
+    }
+    EXPECT_GT(faded, c.opacityAt == Half ? 0u : 8u) << c.name;
+    EXPECT_NEAR(covered, 1000, 1) << c.name;
+    EXPECT_TRUE(reading.drawing.approximations.empty()) << c.name;
   }
 }
 
