@@ -494,10 +494,11 @@ void PaintAll(std::vector<PaintedArea>& areas, Canvas& canvas, const StraightCol
 // The removal cuts each piece by every later one over it, and the pieces of translucent
 // layers that split each other (rings of gradient bands across rings, tiled clones of one
 // glow) lie under many of them once the cut bound is past: 3,936 areas handed over as 76,685
-// pieces took 28 s of processor time there, where 1,000 crossing strips, 6,085 pieces, take
-// 6 s. Past this many pieces (and a floor for small drawings), compositing is given up.
-constexpr std::size_t kRemovalPiecesPerArea = 8;
-constexpr std::size_t kRemovalPiecesAtLeast = 32768;
+// pieces took 28 s of processor time there, 7,520 areas as 59,824 pieces 21 s, where 1,000
+// crossing strips, 6,085 pieces, take 6 s. Past this many pieces (and a floor for small
+// drawings), compositing is given up.
+constexpr std::size_t kRemovalPiecesPerArea = 4;
+constexpr std::size_t kRemovalPiecesAtLeast = 16384;
 
 std::size_t RemovalPieceBound(std::size_t areas) {
   return kRemovalPiecesAtLeast + kRemovalPiecesPerArea * areas;

@@ -112,6 +112,12 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kConverts,
        nullptr,
        {}},
+      // Translucent layers splitting each other into pieces for the removal: 21 s for 80.
+      {"tiled_translucent_glows",
+       [] { return TiledTranslucentGlows(160, 30); },
+       End::kConverts,
+       nullptr,
+       {}},
       {"style_rules_over_as_many_rects",
        [] { return ManyRules(40000); },
        End::kConverts,

@@ -162,6 +162,30 @@ std::string HugeCircles(int count, double radius) {
   return drawing + "</svg>";
 }
 
+std::string TiledTranslucentGlows(int uses, int dots) {
+  std::string drawing =
+      std::string(kHeader) +
+      " viewBox=\"0 0 300 300\"><defs><radialGradient id=\"glow\"><stop offset=\"0\" "
+      "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0\"/>"
+      "</radialGradient><g id=\"t\"><ellipse cx=\"30\" cy=\"30\" rx=\"28\" ry=\"25\" "
+      "fill=\"url(#glow)\" opacity=\".25\"/>";
+  for (int k = 0; k < dots; ++k)
+    drawing += "<circle cx=\"" + Number(30 + 20 * std::cos(k * 2.4)) + "\" cy=\"" +
+               Number(30 + 20 * std::sin(k * 1.7)) + "\" r=\"2\"/>";
+  drawing += "</g></defs>";
+  constexpr int kPerRow = 8;
+  constexpr double kStep = 14;
+  for (int u = 0; u < uses; ++u) {
+    const std::string x = Number(u % kPerRow * kStep), y = Number(u / kPerRow * kStep);
+    // Every other clone mirrored, so that its rings of bands cross its neighbours'.
+    const std::string transform =
+        u % 2 ? "matrix(1,0,0,-1," + x + "," + Number(60 + u / kPerRow * kStep) + ")"
+              : "translate(" + x + "," + y + ")";
+    drawing += "<use xlink:href=\"#t\" transform=\"" + transform + "\"/>";
+  }
+  return drawing + "</svg>";
+}
+
 std::string CubicPath(int segments) {
   std::string data = "M0,0";
   for (int i = 0; i < segments; ++i) {

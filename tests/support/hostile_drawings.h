@@ -30,6 +30,9 @@ std::string DashArrayOverNesting(int entries, int depth);
 std::string TextPropertyOverNesting(const std::string& property, int entries, int depth);
 // `count` circles of radius `radius` with no viewBox, width or height.
 std::string HugeCircles(int count, double radius);
+// A glow of translucent gradient bands under `dots` opaque dots, drawn by `uses` uses tiled
+// across each other, every other one mirrored.
+std::string TiledTranslucentGlows(int uses, int dots);
 // One path of `segments` cubic segments along a line.
 std::string CubicPath(int segments);
 // A text of `glyphs` round letters in a font a thousand times the drawing's size, drawn by
