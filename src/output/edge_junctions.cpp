@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "geometry/parallel_chunks.h"
@@ -146,12 +147,28 @@ inline void AddContacts(const TriangleSearch& search, std::uint8_t sides, EdgeRe
     __builtin_prefetch(searched[placeOrder[place + kMarksAhead]].data());
 }
 
+// Contacts found twice are let pile up to this many beyond the most wanted before they are
+// sorted out, so that a search that finds few never sorts twice.
+constexpr std::size_t kContactsBeforeSortingOut = 4096;
+
+// Sorted by shape, triangle, edge and place along it, each contact once.
+void SortOut(std::vector<Contact>& found) {
+  std::sort(found.begin(), found.end(), ContactLess);
+  found.erase(std::unique(found.begin(), found.end(), SameContact), found.end());
+}
+
 // The contacts of each shape together, the shapes in no particular order, each shape's ordered
-// by triangle, edge and place along it.
-std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
-                                  const std::vector<std::uint32_t>& placeOrder,
-                                  const CornerGrid& grid, const Searched& searched,
-                                  double tolerance, unsigned threads) {
+// by triangle, edge and place along it; nothing when there are more than `most`. Where the
+// drawing's detail is finer than the tolerance every corner lies near every long edge, and
+// listing them all before counting them would take memory growing with their product.
+std::optional<std::vector<Contact>> FindContacts(const std::vector<Shape>& shapes,
+                                                 const std::vector<std::uint32_t>& placeOrder,
+                                                 const CornerGrid& grid, const Searched& searched,
+                                                 double tolerance, std::size_t most,
+                                                 unsigned threads) {
+  // A range's contacts are no other range's (each range holds its own shapes' edges), so one
+  // range with more than `most` settles the answer for all.
+  std::atomic<bool> tooMany{false};
   // Each range of shapes' contacts, sorted on the thread that found them, and the ranges
   // joined in order.
   std::vector<std::pair<std::size_t, std::vector<Contact>>> ranges;
@@ -161,6 +178,11 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
     std::vector<Contact> found;
     std::vector<PointD> candidates;
     for (std::size_t place = begin; place < end; ++place) {
+      if (found.size() > 2 * most + kContactsBeforeSortingOut) {
+        SortOut(found);
+        if (found.size() > most) tooMany.store(true, std::memory_order_relaxed);
+      }
+      if (tooMany.load(std::memory_order_relaxed)) return;
       PrefetchAhead(shapes, placeOrder, place, end);
       if (!searched.empty()) PrefetchMarksAhead(searched, placeOrder, place, end);
       const std::uint32_t i = placeOrder[place];
@@ -201,12 +223,13 @@ std::vector<Contact> FindContacts(const std::vector<Shape>& shapes,
     }
     // Ordered by shape, triangle, edge and place along it, whatever the threads did; a corner
     // that several triangles share is found once for each.
-    std::sort(found.begin(), found.end(), ContactLess);
-    found.erase(std::unique(found.begin(), found.end(), SameContact), found.end());
-    if (found.empty()) return;
+    SortOut(found);
+    if (found.size() > most) tooMany.store(true, std::memory_order_relaxed);
+    if (found.empty() || tooMany.load(std::memory_order_relaxed)) return;
     const std::lock_guard<std::mutex> lock(joining);
     ranges.emplace_back(begin, std::move(found));
   });
+  if (tooMany.load()) return std::nullopt;
   std::sort(ranges.begin(), ranges.end(),
             [](const auto& first, const auto& second) { return first.first < second.first; });
   // Joined on every thread, each range where the ranges before it end.
@@ -371,15 +394,16 @@ void SplitEdgesAtContacts(std::vector<Shape>& shapes, std::vector<CornerBox>& bo
   Searched searched;
   std::size_t previousContacts = 0;
   for (int round = 0; round < kMostRounds; ++round) {
-    const std::vector<Contact> contacts =
-        FindContacts(shapes, placeOrder, grid, searched, tolerance, threads);
-    if (contacts.empty()) return;
     // More contacts than triangles: the drawing's detail is finer than the tolerance (a
     // million teeth a unit apart across a million units), where every corner lies near
     // every edge around it and each cut only finds more. Rounds that no longer halve what
     // is left find the same few contacts again and again.
-    if (contacts.size() > TriangleCount(shapes, threads) / kMostContactsPerTriangle) return;
-    if (round > 0 && 2 * contacts.size() > previousContacts) return;
+    std::size_t most = TriangleCount(shapes, threads) / kMostContactsPerTriangle;
+    if (round > 0) most = std::min(most, previousContacts / 2);
+    const std::optional<std::vector<Contact>> found =
+        FindContacts(shapes, placeOrder, grid, searched, tolerance, most, threads);
+    if (!found || found->empty() || found->size() > most) return;
+    const std::vector<Contact>& contacts = *found;
     previousContacts = contacts.size();
     // Each shape with contacts, and where its contacts begin: each shape's are together, and
     // splitting one shape reads no other.

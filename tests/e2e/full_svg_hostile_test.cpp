@@ -176,6 +176,19 @@ TEST(FullSvgHostileInput, EachEndsWithTheMeshOrOneLine) {
        End::kRefused,
        "edges cross each other more than 50000000 times in one cut",
        {}},
+      // The mesh cleaning listed every corner of the circle on every long triangle of the
+      // rect's cut-out before counting them: 3.2 GB for 8,000 corners, in both readings.
+      {"huge_rect_beside_a_fine_circle",
+       [] { return HugeRectBesideFineCircle(8000); },
+       End::kConverts,
+       nullptr,
+       {},
+       Reading::kDefault},
+      {"huge_rect_beside_a_fine_circle_full",
+       [] { return HugeRectBesideFineCircle(8000); },
+       End::kConverts,
+       nullptr,
+       {}},
       // Refused once, at 260 and more, when the edges piled up whichever way they were swept.
       {"right_triangles_along_every_direction",
        [] { return StackedRightTrianglesAlongEveryDirection(300); },

@@ -162,6 +162,19 @@ std::string HugeCircles(int count, double radius) {
   return drawing + "</svg>";
 }
 
+std::string HugeRectBesideFineCircle(int corners) {
+  std::string points;
+  for (int k = 0; k < corners; ++k) {
+    const double turn = 2 * M_PI * k / corners;
+    points +=
+        Number(1000 + 1000 * std::cos(turn)) + "," + Number(1000 + 1000 * std::sin(turn)) + " ";
+  }
+  return std::string(kHeader) +
+         "><rect x=\"0\" y=\"0\" width=\"10000000000000\" height=\"10\" fill=\"#f00\"/>"
+         "<polygon points=\"" +
+         points + "\" fill=\"#0f0\"/></svg>";
+}
+
 std::string TiledTranslucentGlows(int uses, int dots) {
   std::string drawing =
       std::string(kHeader) +

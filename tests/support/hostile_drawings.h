@@ -30,6 +30,10 @@ std::string DashArrayOverNesting(int entries, int depth);
 std::string TextPropertyOverNesting(const std::string& property, int entries, int depth);
 // `count` circles of radius `radius` with no viewBox, width or height.
 std::string HugeCircles(int count, double radius);
+// A rect 10^13 units wide and 10 high beside a polygon of `corners` corners round a circle of
+// radius 1,000: every corner of the circle lies within the drawing's size's share of every
+// long triangle of the rect's cut-out.
+std::string HugeRectBesideFineCircle(int corners);
 // A glow of translucent gradient bands under `dots` opaque dots, drawn by `uses` uses tiled
 // across each other, every other one mirrored.
 std::string TiledTranslucentGlows(int uses, int dots);
